@@ -1,0 +1,11 @@
+#include "app/control_tables.h"
+
+namespace zorvan {
+
+using K = ControlKind;
+
+ControlTable receiverPanelControls() {
+    return {};
+}
+
+} // namespace zorvan

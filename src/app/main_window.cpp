@@ -1,0 +1,72 @@
+#include "app/main_window.h"
+
+#include "app/control_tables.h"
+#include "app/panel_switching.h"
+#include "app/startup.h"
+#include "app/window_timers.h"
+#include "bandscan/bandscan_wiring.h"
+#include "channels/channels_wiring.h"
+#include "link/link_wiring.h"
+#include "panel/panel_wiring.h"
+#include "platform/twips.h"
+#include "recorder/recorder_wiring.h"
+#include "station/station.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace zorvan {
+
+namespace {
+// Wide enough for every panel (the design width is narrower than they are).
+constexpr int kWindowWidthTwips = 18972;
+constexpr int kWindowHeightTwips = 10215;
+} // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
+    setObjectName("frmMain");
+    setWindowTitle(QString::fromUtf8(kDesignCaption));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    QSize size(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+    resize(size);
+
+    buildControls(this, allWindowControls(), controls_);
+    addWindowTimers(timers_);
+
+    station_ = std::make_unique<Station>(services, controls_, timers_, this);
+    station_->caption = windowTitle();
+
+    wireLink(*station_);
+    wireRecorder(*station_);
+    wirePanel(*station_);
+    wireBandscan(*station_);
+    wireChannels(*station_);
+    wirePanelSwitching(*station_);
+
+    startUp(*station_);
+}
+
+MainWindow::~MainWindow() {
+    if (!shutDownDone_) {
+        shutDownDone_ = true;
+        shutDown(*station_);
+    }
+    timers_.stopAll();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!shutDownDone_) {
+        shutDownDone_ = true;
+        shutDown(*station_);
+    }
+    timers_.stopAll();
+    e->accept();
+}
+
+} // namespace zorvan

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "platform/timer_table.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace zorvan {
+
+struct Station;
+
+// frmMain: the whole station in one window, built from the control tables.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kDesignCaption = "сканер Zorvan   v7,0";
+
+    explicit MainWindow(Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Station& station() { return *station_; }
+    Controls& controls() { return controls_; }
+    TimerTable& timers() { return timers_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Controls controls_;
+    TimerTable timers_;
+    std::unique_ptr<Station> station_;
+    bool shutDownDone_ = false;
+};
+
+} // namespace zorvan

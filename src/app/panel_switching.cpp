@@ -1,0 +1,9 @@
+#include "app/panel_switching.h"
+
+#include "station/station.h"
+
+namespace zorvan {
+
+void wirePanelSwitching(Station&) {}
+
+} // namespace zorvan

@@ -1,0 +1,20 @@
+#include "app/window_timers.h"
+
+namespace zorvan {
+
+void addWindowTimers(TimerTable& timers) {
+    struct Row {
+        const char* name;
+        int intervalMs;
+        bool on;
+    };
+    static const Row rows[] = {
+        {"TMRComm", 1000, false}, {"tmrTimer", 1, true}, {"Timer1", 10, false}, {"Timer10", 1, false},
+        {"Timer2", 50, false},    {"Timer3", 30, false}, {"Timer4", 1, true},   {"Timer5", 20, false},
+        {"Timer6", 1000, false},  {"Timer7", 50, false}, {"Timer8", 1, false},  {"Timer9", 1, true},
+        {"Timer11", 200, false},
+    };
+    for (const auto& r : rows) timers.add(r.name, r.intervalMs, r.on);
+}
+
+} // namespace zorvan

@@ -1,0 +1,9 @@
+#include "channels/channels_wiring.h"
+
+#include "station/station.h"
+
+namespace zorvan {
+
+void wireChannels(Station&) {}
+
+} // namespace zorvan

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace zorvan {
+
+// Format of one capture stream: integer PCM.
+struct AudioFormat {
+    int channels = 2;
+    int sampleRate = 44100;
+    int bits = 16;
+};
+
+// One open capture stream on the default input. Bytes arrive through the sink
+// given at open, on the user-interface thread, in whatever chunks the sound
+// system delivers.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// The sound card edge: opens capture streams on the default input.
+class AudioInput {
+public:
+    using Sink = std::function<void(const char* data, qsizetype length)>;
+    virtual ~AudioInput() = default;
+    // A new stream, or null with `errorText` set when the device refuses.
+    virtual std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) = 0;
+};
+
+} // namespace zorvan
+
+namespace zorvan {
+// The real capture device of this machine (the default audio input).
+std::unique_ptr<AudioInput> makeSystemAudioInput();
+} // namespace zorvan

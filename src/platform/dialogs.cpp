@@ -1,0 +1,30 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace zorvan {
+
+void QtDialogs::message(const QString& text, MessageIcon icon, const QString& title) {
+    QMessageBox box(owner_);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QString QtDialogs::pickFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(owner_, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QString QtDialogs::chooseFile(const QString& title, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner_, title, folder, filter);
+}
+
+} // namespace zorvan

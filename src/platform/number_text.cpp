@@ -1,0 +1,3 @@
+#include "platform/number_text.h"
+
+// Implemented with its tests; see tests/platform.

@@ -1,0 +1,129 @@
+#include "platform/picture_box.h"
+
+#include "platform/twips.h"
+
+#include <QFont>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace zorvan {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setBackColor(QColor c) {
+    back_ = c;
+    clear();
+}
+
+double PictureBox::scaleWidth() const { return scaleWidth_ > 0 ? scaleWidth_ : widthTwips_; }
+
+void PictureBox::setWidthTwips(int twips) { setGeometryTwips(leftTwips_, topTwips_, twips, heightTwips_); }
+
+void PictureBox::setGeometryTwips(int left, int top, int width, int height) {
+    leftTwips_ = left;
+    topTwips_ = top;
+    widthTwips_ = std::max(0, width);
+    heightTwips_ = std::max(0, height);
+    setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(widthTwips_), twipsToPixels(heightTwips_));
+}
+
+int PictureBox::toPixelX(double x) const {
+    const double scale = scaleWidth();
+    const double twips = (scale > 0 && widthTwips_ > 0) ? x * widthTwips_ / scale : x;
+    return static_cast<int>(std::floor(twips / kTwipsPerPixel));
+}
+
+int PictureBox::toPixelY(double y) const { return static_cast<int>(std::floor(y / kTwipsPerPixel)); }
+
+void PictureBox::ensureImage() {
+    const QSize want(std::max(1, width()), std::max(1, height()));
+    if (image_.size() == want) return;
+    QImage next(want, QImage::Format_RGB32);
+    next.fill(back_);
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = std::move(next);
+}
+
+void PictureBox::clear() {
+    ensureImage();
+    image_.fill(back_);
+    texts_.clear();
+    update();
+}
+
+void PictureBox::point(double x, double y, QColor c) {
+    ensureImage();
+    const int px = toPixelX(x), py = toPixelY(y);
+    if (image_.rect().contains(px, py)) image_.setPixel(px, py, c.rgb());
+    update();
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2, QColor c) {
+    ensureImage();
+    QPainter p(&image_);
+    p.setPen(QPen(c, 0));
+    p.drawLine(QPoint(toPixelX(x1), toPixelY(y1)), QPoint(toPixelX(x2), toPixelY(y2)));
+    update();
+}
+
+void PictureBox::filledBox(double x1, double y1, double x2, double y2, QColor c) {
+    ensureImage();
+    const int l = std::min(toPixelX(x1), toPixelX(x2)), r = std::max(toPixelX(x1), toPixelX(x2));
+    const int t = std::min(toPixelY(y1), toPixelY(y2)), b = std::max(toPixelY(y1), toPixelY(y2));
+    QPainter p(&image_);
+    p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), c);
+    update();
+}
+
+void PictureBox::printText(double x, double y, const QString& text, QColor c) {
+    ensureImage();
+    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_});
+    QPainter p(&image_);
+    QFont f = font();
+    f.setPointSizeF(fontSize_);
+    f.setBold(bold_);
+    p.setFont(f);
+    p.setPen(c);
+    const QFontMetrics fm(f);
+    p.drawText(QPoint(toPixelX(x), toPixelY(y) + fm.ascent()), text);
+    update();
+}
+
+void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb) {
+    ensureImage();
+    if (xPixel < 0 || xPixel >= image_.width()) return;
+    int top = std::max(0, std::min(y1Pixel, y2Pixel));
+    int bottom = std::min(image_.height() - 1, std::max(y1Pixel, y2Pixel));
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    for (int y = top; y <= bottom; ++y) bits[y * stride + xPixel] = rgb;
+}
+
+QString PictureBox::allText() const {
+    QStringList parts;
+    for (const auto& t : texts_) parts << t.text;
+    return parts.join('\n');
+}
+
+QRgb PictureBox::pixelAtTwips(double x, double y) const {
+    const int px = toPixelX(x), py = toPixelY(y);
+    if (!image_.rect().contains(px, py)) return 0;
+    return image_.pixel(px, py) & 0xFFFFFF;
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+    ensureImage();
+    QPainter p(this);
+    p.drawImage(e->rect(), image_, e->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { ensureImage(); }
+
+} // namespace zorvan

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace zorvan {
+
+// A text drawn into a picture box since its last clear; kept so tests and the
+// window can read what a display shows.
+struct DrawnText {
+    double x = 0; // twips, top-left corner of the text
+    double y = 0;
+    QString text;
+    QColor color;
+    double size = 0; // points
+    bool bold = false;
+};
+
+// A drawing surface in twips (origin top-left, y down) over a raster backing
+// image that survives covering and uncovering. Colours are RGB.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setBackColor(QColor c);
+    QColor backColor() const { return back_; }
+    void setForeColor(QColor c) { fore_ = c; }
+    QColor foreColor() const { return fore_; }
+
+    // Font state used by printText, as the drawing primitives set it.
+    void setFontSize(double points) { fontSize_ = points; }
+    double fontSize() const { return fontSize_; }
+    void setFontBold(bool bold) { bold_ = bold; }
+    bool fontBold() const { return bold_; }
+
+    // Width of the user scale in twips (0 = the box's own width in twips).
+    void setScaleWidth(double twips) { scaleWidth_ = twips; }
+    double scaleWidth() const;
+
+    // Width and height of the box in twips, kept exactly (the widget's pixel
+    // geometry follows them, rounded); resizing keeps the drawn content.
+    int widthTwips() const { return widthTwips_; }
+    int heightTwips() const { return heightTwips_; }
+    void setWidthTwips(int twips);
+    void setGeometryTwips(int left, int top, int width, int height);
+
+    void clear();
+    void point(double x, double y, QColor c);
+    void line(double x1, double y1, double x2, double y2, QColor c);
+    void filledBox(double x1, double y1, double x2, double y2, QColor c);
+    void printText(double x, double y, const QString& text, QColor c);
+
+    // Writes a vertical run of pixels straight into the image: the bulk path
+    // for displays that draw thousands of lines per tick.
+    void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb);
+
+    const std::vector<DrawnText>& texts() const { return texts_; }
+    // All texts since the last clear, in drawing order, joined by newlines.
+    QString allText() const;
+    const QImage& image() const { return image_; }
+    QRgb pixelAtTwips(double x, double y) const;
+
+    // Pixel coordinate of a twips coordinate in this box's scale.
+    int toPixelX(double x) const;
+    int toPixelY(double y) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ensureImage();
+
+    QImage image_;
+    QColor back_{Qt::white};
+    QColor fore_{Qt::black};
+    double fontSize_ = 8.25;
+    bool bold_ = false;
+    double scaleWidth_ = 0;
+    int leftTwips_ = 0;
+    int topTwips_ = 0;
+    int widthTwips_ = 0;
+    int heightTwips_ = 0;
+    std::vector<DrawnText> texts_;
+};
+
+} // namespace zorvan

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace zorvan {
+
+// The window's timers by name: one precise QTimer each. A handler is set by the
+// part that owns the tick; `fire` runs one tick directly, for tests.
+class TimerTable {
+public:
+    void add(const QString& name, int intervalMs, bool enabled);
+    void setHandler(const QString& name, std::function<void()> handler);
+
+    void setEnabled(const QString& name, bool on);
+    bool isEnabled(const QString& name) const;
+    int interval(const QString& name) const;
+    void fire(const QString& name);
+    QStringList names() const { return order_; }
+    // Stops every timer (used when the window closes).
+    void stopAll();
+
+private:
+    struct Entry {
+        std::unique_ptr<QTimer> timer;
+        std::function<void()> handler;
+    };
+    Entry& entry(const QString& name);
+    const Entry& entry(const QString& name) const;
+
+    QHash<QString, std::shared_ptr<Entry>> timers_;
+    QStringList order_;
+};
+
+} // namespace zorvan

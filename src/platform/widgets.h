@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QTabBar>
+#include <QWidget>
+
+namespace zorvan {
+
+// A filled circle (ellipse in its box) without border, like the link indicator.
+class CircleShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit CircleShape(QWidget* parent = nullptr) : QWidget(parent) {}
+    void setFillColor(QColor c) {
+        fill_ = c;
+        update();
+    }
+    QColor fillColor() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor fill_{Qt::yellow};
+};
+
+// The two-tab strip. Tabs are numbered from 1, as the window's logic counts them;
+// `tabClicked` fires on every click on a tab, also on the one already selected.
+class TabStrip : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TabStrip(QWidget* parent = nullptr);
+    int selectedTab() const { return currentIndex() + 1; }
+    // Selects a tab as a click would, firing tabClicked.
+    void clickTab(int tab);
+
+signals:
+    void tabClicked(int tab);
+};
+
+} // namespace zorvan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvan {
+
+// Recorder settings carried in the settings file.
+struct Mp3Settings {
+    int mp3Type = 0;
+    int vbrMinBitrate = 256;
+    int vbrMaxBitrate = 320;
+    int vbrQuality = 2;
+    int vbrRoutine = 0;
+    int abrAverageBitrate = 128;
+    int cbrBitrate = 192;
+    QString lamePath;
+};
+
+// Level meter and recording control state.
+struct RecorderState {
+    // Level meter
+    double signalLevel = 0;
+    double gainedLevel = 0;
+    bool monitoringActive = false;
+    bool decibelScale = false;
+    int peakIndex = 0;
+    bool peakStarted = false;
+
+    // Recording control
+    bool recordState = false;
+    int manualRecording = 0;
+    int autoRecordEnabled = 0;
+    int autoRecordActive = 0;
+    QString audioFolder;
+
+    // Settings file
+    QString iniPath;
+    Mp3Settings mp3Settings;
+};
+
+} // namespace zorvan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "bandscan/view_state.h"
+#include "channels/channel_state.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
+#include "panel/panel_state.h"
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "platform/timer_table.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace zorvan {
+
+// The one station object: every piece of shared state, the modules that own a
+// device, and the window's controls and timers. Procedures take it by reference.
+struct Station {
+    Station(Services s, Controls& c, TimerTable& t, QWidget* w)
+        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio) {}
+
+    Services services;
+    Controls& controls;
+    TimerTable& timers;
+    QWidget* window;      // the main window
+    QString caption;      // the window caption as set at start-up
+
+    TuningState tuning;
+    PanelState panel;
+    ViewState view;
+    PlanState plan;
+    SweepState sweep;
+    ChannelState channels;
+    RecorderState recorder;
+
+    SerialPort serialPort; // the serial channel module
+    WaveIn waveIn;         // the capture module
+};
+
+} // namespace zorvan

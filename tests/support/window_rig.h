@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "station/station.h"
+#include "support/fake_audio_input.h"
+#include "support/fake_serial_device.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zorvan::test {
+
+// The real main window, offscreen, on fake hardware: a serial device that
+// records every write, a capture device fed by the test, a set clock and
+// scripted dialogs. The settings file lives in a temporary folder.
+struct WindowRig {
+    WindowRig();
+    ~WindowRig();
+
+    FakeSerialDevice serial;
+    FakeAudioInput audio;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    QTemporaryDir home;
+    std::unique_ptr<MainWindow> window;
+
+    Station& station() { return window->station(); }
+    Controls& controls() { return window->controls(); }
+    template <class T> T* get(const QString& name) { return controls().get<T>(name); }
+    // Clicks a button by name (it must be enabled and visible to its parent).
+    void click(const QString& name);
+    void fire(const QString& timer) { window->timers().fire(timer); }
+};
+
+} // namespace zorvan::test
