@@ -11,6 +11,9 @@ class SerialPort {
 public:
     explicit SerialPort(SerialDevice* device) : device_(device) {}
 
+    // Writes a text to the receiver; dropped silently while the port is closed.
+    int SendText(const QString& text);
+
 private:
     SerialDevice* device_;
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvan {
+
+struct Station;
+
+void EnableRecording(Station& station);
+void DisableRecording(Station& station);
+
+} // namespace zorvan
