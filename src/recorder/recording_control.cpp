@@ -1,11 +1,146 @@
 #include "recorder/recording_control.h"
 
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/number_text.h"
 #include "station/station.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
 
 namespace zorvan {
 
-// Placeholders until the sound recorder lands.
-void EnableRecording(Station&) {}
-void DisableRecording(Station&) {}
+namespace {
+
+const char* const kSettingControls[] = {"cmbFrequency", "cmbBits", "txtFile", "cmbOutMode"};
+
+void setSettingsEnabled(Station& station, bool on) {
+    for (const char* name : kSettingControls)
+        if (QWidget* w = station.controls.find(QString::fromLatin1(name))) w->setEnabled(on);
+}
+
+QString folderTitle() { return QStringLiteral("Выбор каталога ..."); }
+
+// A cancelled picker gives the default folder, shown as its real path.
+QString pickedOrDefault(Station& station) {
+    const QString folder = BrowseForFolder(station, folderTitle());
+    return folder.isEmpty() ? defaultAudioFolder() : folder;
+}
+
+int numberIn(Station& station, const char* name) {
+    return int(leadingNumber(controlText(station.controls.find(QString::fromLatin1(name)))));
+}
+
+} // namespace
+
+void EnableRecording(Station& station) {
+    station.recorder.recordState = true;
+    setSettingsEnabled(station, false);
+}
+
+void DisableRecording(Station& station) {
+    station.recorder.recordState = false;
+    setSettingsEnabled(station, true);
+}
+
+void FrequencyDigits(double mhz, long long& wholeMHz, long long& kHzInMHz) {
+    const long long hz = wholeHertz(mhz);
+    wholeMHz = hz / 1000000;
+    kHzInMHz = hz % 1000000 / 1000;
+}
+
+QString ManualRecordingName(const QString& folder, double tuneMHz, const QString& dateText, const QString& timeText,
+                            int outputMode) {
+    long long m = 0, k = 0;
+    FrequencyDigits(tuneMHz, m, k);
+    QString name = joinPath(folder, QStringLiteral("%1,%2_%3__%4.wav").arg(m).arg(k).arg(dateText, timeText));
+    if (outputMode == 0) name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"), Qt::CaseSensitive);
+    return name;
+}
+
+QString BrowseForFolder(Station& station, const QString& title) {
+    if (!station.services.dialogs) return {};
+    return station.services.dialogs->pickFolder(title);
+}
+
+QString AppFolder(const QString& folder) {
+    const QString f = folder.isEmpty() ? configFolder() : mapFolder(folder);
+    return f.endsWith('/') ? f : f + '/';
+}
+
+void RecordClick(Station& station) {
+    // A second start would cut the running recording off.
+    if (station.waveIn.recordingActive()) return;
+    RecorderState& r = station.recorder;
+    r.manualRecording = 1;
+    EnableRecording(station);
+    const int bits = numberIn(station, "cmbBits");
+    const int rate = numberIn(station, "cmbFrequency");
+    int mode = 0;
+    if (auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode"))))
+        mode = out->currentIndex();
+    const Clock* clock = station.services.clock;
+    const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, clock ? clock->dateText() : QString(),
+                                             clock ? clock->timeText() : QString(), mode);
+    if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, name);
+    prepareDataFolder(r.audioFolder);
+    if (!station.waveIn.StartRecording(1, bits, rate, mode, name)) {
+        r.manualRecording = 0;
+        DisableRecording(station);
+    }
+}
+
+void PauseClick(Station& station) {
+    station.recorder.recordState = !station.recorder.recordState;
+    station.waveIn.ToggleRecordingPause();
+}
+
+void StopClick(Station& station) {
+    RecorderState& r = station.recorder;
+    r.autoRecordEnabled = 0;
+    r.autoRecordActive = 0;
+    r.manualRecording = 0;
+    DisableRecording(station);
+    station.waveIn.SetMessageHook(false);
+    station.waveIn.StopRecording();
+    station.waveIn.SetMessageHook(true);
+}
+
+void AutoRecordClick(Station& station) { station.recorder.autoRecordEnabled = 1; }
+
+QString RecorderHelpText() {
+    return QStringLiteral("Variables:\r\n======\r\n%date%\t- current date in system format (e.g. 12/30/2006)\r\n"
+                          "%time%\t- current time in system format (e.g. 2:30 PM)");
+}
+
+void HelpClick(Station& station) {
+    if (station.services.dialogs)
+        station.services.dialogs->message(RecorderHelpText(), MessageIcon::Information, station.caption);
+}
+
+void AudioFolderClick(Station& station) {
+    const QString folder = pickedOrDefault(station);
+    setControlText(station.controls.find(QStringLiteral("Text13")), folder);
+    station.recorder.audioFolder = folder;
+    station.controls.get<QAbstractButton>(QStringLiteral("Command27"))->setEnabled(true);
+    station.controls.get<QAbstractButton>(QStringLiteral("Command30"))->setEnabled(true);
+}
+
+void ScanFolderClick(Station& station) {
+    setControlText(station.controls.find(QStringLiteral("Text4")), pickedOrDefault(station));
+}
+
+void ResultFolderClick(Station& station) {
+    QWidget* box = station.controls.find(QStringLiteral("Text20"));
+    setControlText(box, BrowseForFolder(station, folderTitle()));
+    if (controlText(box).isEmpty()) setControlText(box, defaultAudioFolder());
+}
+
+void OutModeClick(Station& station) {
+    if (auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode"))))
+        if (out->currentIndex() != 0) out->setCurrentIndex(0);
+}
 
 } // namespace zorvan

@@ -6,7 +6,36 @@ namespace zorvan {
 
 struct Station;
 
+// recordState on; the recorder settings locked while a recording runs.
 void EnableRecording(Station& station);
+// recordState off; the recorder settings free again.
 void DisableRecording(Station& station);
+
+// The name of a recording started with "запись": folder, M "," K "_" date
+// "__" time ".wav", with every ".mp3" made ".wav" in WAV mode.
+QString ManualRecordingName(const QString& folder, double tuneMHz, const QString& dateText, const QString& timeText,
+                            int outputMode = 0);
+// The whole megahertz and the whole kilohertz within it, from whole hertz.
+void FrequencyDigits(double mhz, long long& wholeMHz, long long& kHzInMHz);
+
+// A folder picked by the operator, or the empty text when cancelled.
+QString BrowseForFolder(Station& station, const QString& title);
+// The folder with a trailing separator; the configuration folder when empty.
+QString AppFolder(const QString& folder);
+
+// Button handlers.
+void RecordClick(Station& station);      // Command27 "запись"
+void PauseClick(Station& station);       // Command28 "пауза"
+void StopClick(Station& station);        // Command29 "стоп"
+void AutoRecordClick(Station& station);  // Command30 "авто запись"
+void HelpClick(Station& station);        // btnHelp "?"
+void AudioFolderClick(Station& station); // Command1
+void ScanFolderClick(Station& station);  // Command97
+void ResultFolderClick(Station& station); // Command21
+// cmbOutMode: any choice falls back to "Wave".
+void OutModeClick(Station& station);
+
+// The help text of "?".
+QString RecorderHelpText();
 
 } // namespace zorvan

@@ -1,13 +1,214 @@
 #include "recorder/wave_in.h"
 
+#include "platform/dialogs.h"
+#include "platform/number_text.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
 namespace zorvan {
 
-// Placeholders until the sound recorder lands.
-void WaveIn::StartMonitoring() {}
-void WaveIn::StopMonitoring() {}
-void WaveIn::StartRecording(int, int, int, int, const QString&) {}
-void WaveIn::StopRecording() {}
-void WaveIn::ToggleRecordingPause() {}
-void WaveIn::SetMessageHook(bool) {}
+// The event filter standing in for the replaced window procedure.
+class WaveIn::Hook : public QObject {
+public:
+    explicit Hook(WaveIn& owner) : owner_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return owner_.CallbackProc(watched, event); }
+
+private:
+    WaveIn& owner_;
+};
+
+WaveFormat RecordingFormat(int channels, int bits, int sampleRate) {
+    WaveFormat f;
+    f.formatTag = 1;
+    f.channels = quint16(channels);
+    f.samplesPerSec = quint32(sampleRate);
+    f.bitsPerSample = quint16(bits);
+    f.blockAlign = quint16(roundHalfEven(channels * bits / 8.0));
+    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
+    return f;
+}
+
+quint32 RecordBufferBytes(int channels, int bits, int sampleRate) {
+    const long long align = roundHalfEven(channels * bits / 8.0);
+    long long bytes = roundHalfEven(double(sampleRate) * bits / 8.0 * 0.1);
+    if (align > 0) bytes -= bytes % align;
+    return quint32(bytes);
+}
+
+WaveIn::WaveIn(AudioInput* input, Dialogs* dialogs, QWidget* window, const QString& caption)
+    : input_(input), dialogs_(dialogs), window_(window), caption_(caption) {}
+
+WaveIn::~WaveIn() {
+    if (hook_ && window_) window_->removeEventFilter(hook_.get());
+}
+
+const char* WaveIn::monitorBuffer(int i) const {
+    if (i < 0 || i >= kMonitorBuffers) return nullptr;
+    return monitorMemory_[size_t(i)].get();
+}
+
+void WaveIn::showDeviceError(const QString& text) {
+    if (dialogs_) dialogs_->message(text.trimmed(), MessageIcon::Error, caption_);
+}
+
+void WaveIn::StartMonitoring() {
+    if (monitorDevice_) return; // one monitoring stream at a time
+    WaveFormat f;
+    f.formatTag = 1;
+    f.channels = 2;
+    f.bitsPerSample = 16;
+    f.samplesPerSec = 44100;
+    f.blockAlign = 4;
+    f.avgBytesPerSec = 176400;
+
+    int result = kWaveOk;
+    QString error;
+    monitorDevice_ = WaveInDevice::open(input_, f, window_, result, error);
+    if (!monitorDevice_) {
+        showDeviceError(error);
+        return;
+    }
+    for (int i = 0; i < kMonitorBuffers; ++i) {
+        monitorMemory_[size_t(i)] = std::make_unique<char[]>(kMonitorBufferBytes);
+        WaveHeader& h = monitorHeaders_[size_t(i)];
+        h = WaveHeader{};
+        h.data = monitorMemory_[size_t(i)].get();
+        h.bufferLength = kMonitorBufferBytes;
+        h.user = 10 + i;
+    }
+    for (auto& h : monitorHeaders_) {
+        monitorDevice_->prepareHeader(&h);
+        monitorDevice_->addBuffer(&h);
+    }
+    monitorRunning_ = true;
+    monitorDevice_->start();
+}
+
+void WaveIn::StopMonitoring() {
+    if (!monitorDevice_) return;
+    monitorRunning_ = false;
+    monitorDevice_->stop();
+    monitorDevice_->reset();
+    for (int i = 0; i < kMonitorBuffers; ++i) {
+        monitorDevice_->unprepareHeader(&monitorHeaders_[size_t(i)]);
+        monitorHeaders_[size_t(i)].data = nullptr;
+        monitorMemory_[size_t(i)].reset();
+    }
+    monitorDevice_.reset();
+}
+
+bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path) {
+    if (recordingActive_) return false; // one recording at a time; the running one goes on
+    recordingPaused_ = false;
+    recordFormat_ = RecordingFormat(channels, bits, sampleRate);
+    recordBufferBytes_ = RecordBufferBytes(channels, bits, sampleRate);
+
+    // Nothing starts when the file cannot be made: a recording that cannot be
+    // kept must not look as if it ran.
+    QString fileError;
+    if (!writer_.open(path, recordFormat_, recordBufferBytes_, fileError)) {
+        if (dialogs_)
+            dialogs_->message(QStringLiteral("Не удалось создать файл записи\n%1\n%2").arg(path, fileError),
+                              MessageIcon::Error, caption_);
+        return false;
+    }
+    recordingActive_ = true;
+
+    int result = kWaveOk;
+    QString error;
+    recordDevice_ = WaveInDevice::open(input_, recordFormat_, window_, result, error);
+    if (!recordDevice_) {
+        // The file stays open and the recording active: the stop finishes an empty file.
+        showDeviceError(error);
+        return true;
+    }
+    for (int i = 0; i < kRecordBuffers; ++i) {
+        recordMemory_[size_t(i)] = std::make_unique<char[]>(recordBufferBytes_);
+        WaveHeader& h = recordHeaders_[size_t(i)];
+        h = WaveHeader{};
+        h.data = recordMemory_[size_t(i)].get();
+        h.bufferLength = recordBufferBytes_;
+        h.user = 100 + i;
+    }
+    for (auto& h : recordHeaders_) {
+        recordDevice_->prepareHeader(&h);
+        recordDevice_->addBuffer(&h);
+    }
+    recordDevice_->start();
+    outputMode_ = outputMode;
+    return true;
+}
+
+void WaveIn::StopRecording() {
+    if (!recordingActive_) return;
+    if (recordDevice_) {
+        // The buffers handed back here arrive after the stop and are not written.
+        recordDevice_->stop();
+        recordDevice_->reset();
+        for (int i = 0; i < kRecordBuffers; ++i) {
+            recordDevice_->unprepareHeader(&recordHeaders_[size_t(i)]);
+            recordHeaders_[size_t(i)].data = nullptr;
+            recordMemory_[size_t(i)].reset();
+        }
+    }
+    if (!writer_.headerWritten()) writer_.WriteWaveHeader(lastErrorText);
+    writer_.close();
+    recordingActive_ = false;
+    recordDevice_.reset();
+}
+
+void WaveIn::ToggleRecordingPause() {
+    const bool wasPaused = recordingPaused_;
+    recordingPaused_ = !recordingPaused_;
+    if (!recordDevice_) return;
+    if (!wasPaused) {
+        recordDevice_->stop();
+    } else {
+        for (auto& h : recordHeaders_) recordDevice_->addBuffer(&h);
+        recordDevice_->start();
+    }
+}
+
+void WaveIn::SetMessageHook(bool install) {
+    if (install && hook_) {
+        if (dialogs_) dialogs_->message(QStringLiteral("Double-hooking not permited!"), MessageIcon::Error,
+                                        QStringLiteral("ERROR!"));
+        return;
+    }
+    if (!window_) return;
+    if (install) {
+        hook_ = std::make_unique<Hook>(*this);
+        window_->installEventFilter(hook_.get());
+    } else if (hook_) {
+        window_->removeEventFilter(hook_.get());
+        hook_.reset();
+    }
+}
+
+bool WaveIn::CallbackProc(QObject*, QEvent* event) {
+    if ((int(event->type()) & 0xFFFF) != kWaveDataMessage) return false;
+    auto* data = dynamic_cast<WaveDataEvent*>(event);
+    if (!data || !data->header) return false;
+    WaveHeader* h = data->header;
+    const qintptr u = h->user;
+
+    if (u < 100 || !recordingActive_ || recordingPaused_) {
+        if (monitorRunning_) {
+            if (h->flags & kHeaderDone) lastMonitorBuffer_ = int(u - 10);
+            // Only the header just handed back is taken; the others are still queued.
+            if (monitorDevice_)
+                for (auto& m : monitorHeaders_) monitorDevice_->addBuffer(&m);
+        }
+    } else {
+        if ((h->flags & kHeaderDone) && h->data)
+            writer_.WriteData(QByteArray(h->data, qsizetype(h->bytesRecorded)), lastErrorText);
+        if (recordDevice_)
+            for (auto& r : recordHeaders_) recordDevice_->addBuffer(&r);
+    }
+    return false;
+}
 
 } // namespace zorvan

@@ -1,27 +1,103 @@
 #pragma once
 
+#include "recorder/wave_device.h"
+#include "recorder/wav_writer.h"
+
 #include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QEvent;
+class QObject;
+class QWidget;
 
 namespace zorvan {
 
 class AudioInput;
+class Dialogs;
 
-// The capture module: the monitoring and recording streams.
+// The capture module: the monitoring stream that feeds the level meter and the
+// recording stream that feeds the output file, both on the default input.
+// Filled buffers come back as events to the main window and are taken by the
+// message hook (CallbackProc), on the user-interface thread.
 class WaveIn {
 public:
-    explicit WaveIn(AudioInput* input) : input_(input) {}
+    // `caption` is the window caption, the title of this module's message boxes.
+    WaveIn(AudioInput* input, Dialogs* dialogs, QWidget* window, const QString& caption);
+    ~WaveIn();
+    WaveIn(const WaveIn&) = delete;
+    WaveIn& operator=(const WaveIn&) = delete;
 
     void StartMonitoring();
     void StopMonitoring();
-    void StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path);
+    // False when nothing was started because the output file cannot be made
+    // (a message box has named the file and the reason).
+    bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path);
     void StopRecording();
     void ToggleRecordingPause();
     void SetMessageHook(bool install);
+    // The hook: takes filled-buffer events; false lets the window handle the
+    // event as it would without the hook.
+    bool CallbackProc(QObject* window, QEvent* event);
+
     bool recordingActive() const { return recordingActive_; }
+    bool recordingPaused() const { return recordingPaused_; }
+    bool monitorOpen() const { return monitorDevice_ != nullptr; }
+    bool monitorRunning() const { return monitorRunning_; }
+    bool recordOpen() const { return recordDevice_ != nullptr; }
+    bool hookInstalled() const { return hook_ != nullptr; }
+    int lastMonitorBuffer() const { return lastMonitorBuffer_; }
+    int outputMode() const { return outputMode_; }
+    quint32 recordBufferBytes() const { return recordBufferBytes_; }
+    const WaveFormat& recordFormat() const { return recordFormat_; }
+    const WavWriter& writer() const { return writer_; }
+    // The data of monitoring buffer i (0..2); null while monitoring is closed.
+    const char* monitorBuffer(int i) const;
+
+    // The last error met while re-queuing or writing; blank when none.
+    QString lastErrorText;
+
+    // The devices, for feeding bytes in tests; null when the stream is closed.
+    WaveInDevice* monitorDevice() { return monitorDevice_.get(); }
+    WaveInDevice* recordDevice() { return recordDevice_.get(); }
+
+    static constexpr int kMonitorBuffers = 3;
+    static constexpr int kRecordBuffers = 5;
+    static constexpr quint32 kMonitorBufferBytes = 8192;
 
 private:
+    class Hook;
+    void showDeviceError(const QString& text);
+
     AudioInput* input_;
+    Dialogs* dialogs_;
+    QWidget* window_;
+    const QString& caption_;
+
+    std::unique_ptr<WaveInDevice> monitorDevice_;
+    bool monitorRunning_ = false;
+    int lastMonitorBuffer_ = 0;
+    std::unique_ptr<WaveInDevice> recordDevice_;
     bool recordingActive_ = false;
+    bool recordingPaused_ = false;
+    int outputMode_ = 0;
+    WaveFormat recordFormat_;
+    quint32 recordBufferBytes_ = 0;
+    WavWriter writer_;
+    std::unique_ptr<Hook> hook_;
+
+    // The headers live for the whole run; their memory for one stream.
+    std::array<WaveHeader, kMonitorBuffers> monitorHeaders_{};
+    std::array<WaveHeader, kRecordBuffers> recordHeaders_{};
+    std::array<std::unique_ptr<char[]>, kMonitorBuffers> monitorMemory_;
+    std::array<std::unique_ptr<char[]>, kRecordBuffers> recordMemory_;
 };
+
+// rate x bits / 8 x 0.1 rounded (halves to even), less its remainder by the
+// block align: the size of each recording buffer.
+quint32 RecordBufferBytes(int channels, int bits, int sampleRate);
+// The format record of a recording stream.
+WaveFormat RecordingFormat(int channels, int bits, int sampleRate);
 
 } // namespace zorvan

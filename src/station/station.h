@@ -21,7 +21,7 @@ namespace zorvan {
 // device, and the window's controls and timers. Procedures take it by reference.
 struct Station {
     Station(Services s, Controls& c, TimerTable& t, QWidget* w)
-        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio) {}
+        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio, s.dialogs, w, caption) {}
 
     Services services;
     Controls& controls;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// A settings file in the classic profile format: "[section]" lines, then
+// "key=value" lines. Section and key names match without regard to case,
+// names and values are read trimmed, and a missing file or key gives the
+// default. Writing one key rewrites only that line (or adds it) and keeps every
+// other line of the file as it was.
+namespace zorvan {
+
+// The value's leading decimal integer (an optional minus sign, then digits;
+// 0 when it starts with anything else), or `defaultValue` when the key is missing.
+int ReadIniInt(const QString& section, const QString& key, const QString& file, int defaultValue);
+// The value (at most 255 characters, one pair of enclosing double quotes
+// removed), or `defaultValue` when the key is missing.
+QString ReadIniString(const QString& section, const QString& key, const QString& file,
+                      const QString& defaultValue = QString());
+// Sets key = value in the section, creating the file, its folder, the section
+// or the key as needed. False when the file cannot be written.
+bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+
+} // namespace zorvan

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "recorder/wave_device.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace zorvan {
+
+// The 44-byte header of a canonical PCM WAV file holding `fileLength` bytes
+// in all (at least the header), little-endian, field by field.
+QByteArray BuildWaveHeader(const WaveFormat& format, qint64 fileLength);
+
+// The output file of a recording: samples from byte 44 on, buffer by buffer.
+// The file is a playable WAV at every moment: a header goes in when it is
+// opened and its two size fields follow every buffer, so a recording cut off by
+// a crash keeps every buffer written before it.
+class WavWriter {
+public:
+    // Replaces any file of that name with a new one holding only a header.
+    // False with `errorText` (the system's reason) when it cannot.
+    bool open(const QString& path, const WaveFormat& format, quint32 recordBufferBytes, QString& errorText);
+    // Appends one buffer at writePosition. A failed write is skipped: its text
+    // goes to `errorText` and the position still moves on by one buffer.
+    void WriteData(const QByteArray& bytes, QString& errorText);
+    // Writes the final header over the first 44 bytes; false when it cannot.
+    bool WriteWaveHeader(QString& errorText);
+    void close();
+
+    bool isOpen() const { return file_.isOpen(); }
+    bool headerWritten() const { return headerWritten_; }
+    qint64 writePosition() const { return writePosition_; }
+    const QString& outputPath() const { return outputPath_; }
+
+private:
+    bool updateSizes();
+    qint64 fileLength() const;
+
+    QFile file_;
+    QString outputPath_;
+    WaveFormat format_;
+    quint32 recordBufferBytes_ = 0;
+    qint64 writePosition_ = 0; // 1-based position of the next sample write
+    bool headerWritten_ = false;
+};
+
+} // namespace zorvan
