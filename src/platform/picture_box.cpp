@@ -31,13 +31,24 @@ void PictureBox::setGeometryTwips(int left, int top, int width, int height) {
     setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(widthTwips_), twipsToPixels(heightTwips_));
 }
 
+namespace {
+// Coordinates far outside any box (or NaN) are pinned well outside it, so the
+// conversion to int never overflows and such drawings simply miss the image.
+constexpr double kFarPixels = 1 << 24;
+
+int floorPixel(double twips) {
+    const double p = std::floor(twips / kTwipsPerPixel);
+    if (std::isnan(p)) return -static_cast<int>(kFarPixels);
+    return static_cast<int>(std::clamp(p, -kFarPixels, kFarPixels));
+}
+} // namespace
+
 int PictureBox::toPixelX(double x) const {
     const double scale = scaleWidth();
-    const double twips = (scale > 0 && widthTwips_ > 0) ? x * widthTwips_ / scale : x;
-    return static_cast<int>(std::floor(twips / kTwipsPerPixel));
+    return floorPixel((scale > 0 && widthTwips_ > 0) ? x * widthTwips_ / scale : x);
 }
 
-int PictureBox::toPixelY(double y) const { return static_cast<int>(std::floor(y / kTwipsPerPixel)); }
+int PictureBox::toPixelY(double y) const { return floorPixel(y); }
 
 void PictureBox::ensureImage() {
     const QSize want(std::max(1, width()), std::max(1, height()));
@@ -101,9 +112,11 @@ void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb
     if (xPixel < 0 || xPixel >= image_.width()) return;
     int top = std::max(0, std::min(y1Pixel, y2Pixel));
     int bottom = std::min(image_.height() - 1, std::max(y1Pixel, y2Pixel));
+    if (top > bottom) return;
     const qsizetype stride = image_.bytesPerLine() / 4;
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
     for (int y = top; y <= bottom; ++y) bits[y * stride + xPixel] = rgb;
+    update();
 }
 
 QString PictureBox::allText() const {

@@ -11,7 +11,7 @@ namespace zorvan {
 // A text drawn into a picture box since its last clear; kept so tests and the
 // window can read what a display shows.
 struct DrawnText {
-    double x = 0; // twips, top-left corner of the text
+    double x = 0; // top-left corner of the text, in the box's scale (twips down)
     double y = 0;
     QString text;
     QColor color;
