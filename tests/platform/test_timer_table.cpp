@@ -1,0 +1,108 @@
+#include "platform/timer_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <stdexcept>
+#include <vector>
+
+using namespace zorvan;
+
+namespace {
+
+struct Design {
+    const char* name;
+    int interval;
+    bool enabled;
+};
+
+// A few timers as the window declares them, design states included.
+const std::vector<Design> kDesign = {
+    {"tmrTimer", 1, true}, {"TMRComm", 1000, false}, {"Timer3", 30, false},
+    {"Timer9", 1, true},   {"Timer11", 200, false},
+};
+
+// Generous bound for a real tick to arrive; only a hang can reach it.
+constexpr int kTickBoundMs = 10000;
+
+} // namespace
+
+TEST(TimerTable, StartsInTheDesignStates) {
+    TimerTable t;
+    for (const auto& d : kDesign) t.add(d.name, d.interval, d.enabled);
+    QStringList names;
+    for (const auto& d : kDesign) {
+        names << d.name;
+        EXPECT_EQ(t.isEnabled(d.name), d.enabled) << d.name;
+        EXPECT_EQ(t.interval(d.name), d.interval) << d.name;
+    }
+    EXPECT_EQ(t.names(), names);
+}
+
+TEST(TimerTable, SetEnabledSwitchesOnAndOff) {
+    struct Case {
+        bool design, set;
+    };
+    const std::vector<Case> cases = {{false, true}, {true, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        TimerTable t;
+        t.add("Timer5", 20, c.design);
+        t.setEnabled("Timer5", c.set);
+        EXPECT_EQ(t.isEnabled("Timer5"), c.set) << c.design << " -> " << c.set;
+        EXPECT_EQ(t.interval("Timer5"), 20);
+    }
+}
+
+TEST(TimerTable, EnablingAnEnabledTimerKeepsItRunning) {
+    // Were each enable a restart, a timer enabled again and again more often
+    // than its interval would never come due.
+    TimerTable t;
+    int ticks = 0;
+    t.add("Timer2", 300, true);
+    t.setHandler("Timer2", [&] { ++ticks; });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            t.setEnabled("Timer2", true);
+            return ticks > 0;
+        },
+        kTickBoundMs));
+}
+
+TEST(TimerTable, FireRunsTheHandlerAndLeavesTheStateAlone) {
+    TimerTable t;
+    std::vector<QString> ran;
+    t.add("Timer7", 50, false);
+    t.add("Timer8", 1, false);
+    t.fire("Timer7"); // no handler yet: nothing happens
+    t.setHandler("Timer7", [&] { ran.push_back("first"); });
+    t.fire("Timer7");
+    t.setHandler("Timer7", [&] { ran.push_back("second"); });
+    t.fire("Timer7");
+    EXPECT_EQ(ran, (std::vector<QString>{"first", "second"}));
+    EXPECT_FALSE(t.isEnabled("Timer7"));
+    EXPECT_THROW(t.fire("Timer99"), std::logic_error);
+    EXPECT_THROW(t.setEnabled("Timer99", true), std::logic_error);
+}
+
+TEST(TimerTable, RealTicksReachOnlyEnabledTimers) {
+    TimerTable t;
+    int fast = 0, off = 0, stopped = 0;
+    t.add("Timer4", 5, true);
+    t.add("Timer10", 1, false);
+    t.add("Timer6", 1, true);
+    t.setHandler("Timer4", [&] { ++fast; });
+    t.setHandler("Timer10", [&] { ++off; });
+    t.setHandler("Timer6", [&] { ++stopped; });
+    t.setEnabled("Timer6", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fast >= 3; }, kTickBoundMs));
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(stopped, 0);
+
+    t.stopAll();
+    const int fastAtStop = fast;
+    for (const auto& n : t.names()) EXPECT_FALSE(t.isEnabled(n)) << n.toStdString();
+    // Twenty ticks of the 1 ms timer span several intervals of the stopped 5 ms one.
+    t.setEnabled("Timer10", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return off >= 20; }, kTickBoundMs));
+    EXPECT_EQ(fast, fastAtStop);
+}
