@@ -15,10 +15,10 @@ double Clock::timeOfDay() const { return now().time().msecsSinceStartOfDay() / 1
 double Clock::dayNumber() const { return kEpoch.daysTo(now().date()) + timeOfDay(); }
 
 QDateTime SystemClock::now() const {
-    QDateTime t = QDateTime::currentDateTime();
-    const QTime tm = t.time();
-    t.setTime(QTime(tm.hour(), tm.minute(), tm.second()));
-    return t;
+    // Dropping the milliseconds as a duration keeps the instant unambiguous in
+    // the hour that repeats when summer time ends.
+    const QDateTime t = QDateTime::currentDateTime();
+    return t.addMSecs(-t.time().msec());
 }
 
 FakeClock::FakeClock() : t_(QDate(2024, 3, 5), QTime(14, 7, 9)) {}

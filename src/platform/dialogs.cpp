@@ -8,6 +8,8 @@ namespace zorvan {
 void QtDialogs::message(const QString& text, MessageIcon icon, const QString& title) {
     QMessageBox box(owner_);
     box.setWindowTitle(title);
+    // Messages carry port names, paths and device errors: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
