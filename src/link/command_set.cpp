@@ -1,12 +1,66 @@
 #include "link/command_set.h"
 
+#include "link/tuning_state.h"
+#include "platform/number_text.h"
 #include "station/station.h"
+
+#include <algorithm>
 
 namespace zorvan {
 
-// Placeholders until the receiver link lands.
-void SplitFrequency(TuningState&) {}
-void SendTuneCommand(Station&) {}
-QString BuildLevelCommand(const QString& prefix, int) { return prefix; }
+namespace {
+
+constexpr long long kHzPerGHz = 1000000000LL;
+// The tune command has room for one digit of whole thousands of MHz.
+constexpr long long kTunableHzLimit = 10 * kHzPerGHz;
+
+QString threeDigits(long long v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
+
+bool isThreeDigits(const QString& s) {
+    return s.size() == 3 && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// True when the groups came from a frequency of 0 <= f < 10 000 MHz: a negative
+// frequency leaves a minus sign in a group, 10 000 MHz and up a second first digit.
+bool groupsTunable(const TuningState& t) {
+    return t.tuneGHzDigit >= 0 && t.tuneGHzDigit < kTunableHzLimit / kHzPerGHz && isThreeDigits(t.tuneMHzDigits) &&
+           isThreeDigits(t.tuneKHzDigits) && isThreeDigits(t.tuneHzDigits);
+}
+
+QString nameOf(const auto& table, const QString& code) {
+    for (const auto& row : table)
+        if (code == QLatin1String(row.code)) return QString::fromUtf8(row.name);
+    return {};
+}
+
+} // namespace
+
+void SplitFrequency(TuningState& t) {
+    // Every group comes from the whole hertz, so 145.50099999999998 gives 145 501 000.
+    const long long n = wholeHertz(t.tuneMHz);
+    t.tuneGHzDigit = n / kHzPerGHz;
+    t.tuneMHzDigits = threeDigits((n / 1000000) % 1000);
+    t.tuneKHzDigits = threeDigits((n / 1000) % 1000);
+    t.tuneHzDigits = threeDigits(n % 1000);
+}
+
+void SendTuneCommand(Station& station) {
+    TuningState& t = station.tuning;
+    if (!groupsTunable(t)) return;
+    t.tuneCommand = QStringLiteral("K0") + QString::number(t.tuneGHzDigit) + t.tuneMHzDigits + t.tuneKHzDigits +
+                    t.tuneHzDigits + t.modeCode + t.filterCode + QStringLiteral("00") + QLatin1String(kLineEnd);
+    if (t.tuneCommand == t.lastSentTuneCommand) return;
+    t.lastSentTuneCommand = t.tuneCommand;
+    station.serialPort.SendText(t.tuneCommand);
+}
+
+QString BuildLevelCommand(const QString& prefix, int level) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const int v = std::clamp(level, 0, 255);
+    return prefix + QLatin1Char(kHex[v / 16]) + QLatin1Char(kHex[v % 16]);
+}
+
+QString ModeName(const QString& modeCode) { return nameOf(kModeCodes, modeCode); }
+QString FilterName(const QString& filterCode) { return nameOf(kFilterCodes, filterCode); }
 
 } // namespace zorvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace zorvan {
 
@@ -10,8 +11,51 @@ struct TuningState;
 // Sets the four digit groups of the tune command from tuneMHz in whole hertz.
 void SplitFrequency(TuningState& tuning);
 // Builds the tune command and writes it when it differs from the last one written.
+// Frequencies outside 0 <= f < 10 000 MHz build and write nothing: their command
+// would carry a minus sign or an extra digit the receiver cannot take.
 void SendTuneCommand(Station& station);
 // prefix + the level as two upper-case hexadecimal digits ("J41" 255 -> "J41FF").
+// Levels outside 0..255 are held to the nearest end so the text keeps two digits.
 QString BuildLevelCommand(const QString& prefix, int level);
+
+inline constexpr char kLineEnd[] = "\r\n";
+
+// The texts written right after the port opens, in order, each followed by CR LF.
+// The full stops belong to the texts.
+inline constexpr std::array<const char*, 18> kStartupTexts = {
+    "H101",  "H1?.",  "G105",  "J4000.", "J41FF.", "J6000.", "J61FF.", "G2?.",
+    "G4?.",  "GE?.",  "GD?.",  "GA0?.",  "GA1?.",  "GA2?.",  "GF?.",   "G301.",
+    "K00000001000020400J4101J5000J4200J4000",
+    "K00000001000020400",
+};
+// The codes the start-up sequence leaves the tuning state in (set before its last text).
+inline constexpr char kStartupModeCode[] = "02";
+inline constexpr char kStartupFilterCode[] = "04";
+// Written before the port closes, followed by CR LF.
+inline constexpr char kClosingText[] = "J4800J4800H100";
+
+inline constexpr char kVolumeLevelPrefix[] = "J40";
+inline constexpr char kSquelchLevelPrefix[] = "J41";
+inline constexpr char kVolumeToZero[] = "J4000";
+inline constexpr char kAntennaOn[] = "J4701";  // followed by CR LF
+inline constexpr char kAntennaOff[] = "J4700"; // followed by CR LF
+
+// A mode or filter code and the name the status display shows for it.
+struct CodeName {
+    const char* code;
+    const char* name;
+};
+// Mode codes in order; "04" is not a mode.
+inline constexpr std::array<CodeName, 6> kModeCodes = {{
+    {"00", "LSB"}, {"01", "USB"}, {"02", "AM"}, {"03", "CW"}, {"05", "NFM"}, {"06", "WFM"},
+}};
+// Filter codes (IF bandwidth) in order.
+inline constexpr std::array<CodeName, 5> kFilterCodes = {{
+    {"00", "3 кгц"}, {"01", "6 кгц"}, {"02", "15 кгц"}, {"03", "50 кгц"}, {"04", "230 кгц"},
+}};
+
+// The shown name of a mode or filter code; the empty text for an unknown code.
+QString ModeName(const QString& modeCode);
+QString FilterName(const QString& filterCode);
 
 } // namespace zorvan

@@ -1,8 +1,73 @@
 #include "link/serial_port.h"
 
+#include "link/code_page.h"
+#include "platform/dialogs.h"
+#include "platform/serial_line_texts.h"
+
 namespace zorvan {
 
-// Placeholder until the receiver link lands.
-int SerialPort::SendText(const QString&) { return 0; }
+bool SerialPort::OpenPort(const QString& portName, const QString& settings, Dialogs& dialogs,
+                          const QString& title) {
+    if (isOpen()) ClosePort(); // one port at a time
+    int error = 0;
+    if (!device_ || !device_->open(devicePathForPortName(portName), error)) {
+        dialogs.message(QStringLiteral("Com Port ") + portName +
+                            QStringLiteral(" not available. Use Serial settings (on the main menu) to setup your ports."),
+                        MessageIcon::Warning, title);
+        return false;
+    }
+    if (!device_->setTimeouts(kTimeouts, error)) {
+        dialogs.message(QStringLiteral("Unable to set timeouts for port ") + portName + QStringLiteral(" Error: ") +
+                            QString::number(error),
+                        MessageIcon::None, title);
+        device_->close();
+        return false;
+    }
+    const auto line = parseModeString(settings);
+    if (!line) {
+        dialogs.message(QStringLiteral("Unable to build Comm DCB ") + settings + QStringLiteral(" Error: ") +
+                            QString::number(kUnsupportedSettingError),
+                        MessageIcon::None, title);
+        device_->close();
+        return false;
+    }
+    if (!device_->applyLineSettings(*line, error)) {
+        dialogs.message(QStringLiteral("Unable to set Comm DCB ") + settings + QStringLiteral(" Error: ") +
+                            QString::number(error),
+                        MessageIcon::None, title);
+        device_->close();
+        return false;
+    }
+    return true;
+}
+
+int SerialPort::SendText(const QString& text) {
+    if (!isOpen()) return 0;
+    if (text.size() > kMaxChunk) {
+        // Consecutive writes of 255 characters and a shorter last one, in order.
+        for (qsizetype at = 0; at < text.size(); at += kMaxChunk) SendText(text.mid(at, kMaxChunk));
+        return 0;
+    }
+    const qint64 written = device_->write(toLineBytes(text));
+    return written > 0 ? int(written) : 0;
+}
+
+QString SerialPort::ReadText() {
+    if (!isOpen()) return {};
+    const QByteArray bytes = device_->read(kMaxChunk);
+    if (bytes.isEmpty()) {
+        FlushPort();
+        return {};
+    }
+    return fromLineBytes(bytes);
+}
+
+void SerialPort::FlushPort() {
+    if (isOpen()) device_->flush();
+}
+
+void SerialPort::ClosePort() {
+    if (device_) device_->close();
+}
 
 } // namespace zorvan

@@ -1,18 +1,40 @@
 #pragma once
 
+#include "platform/serial_device.h"
+
 #include <QString>
 
 namespace zorvan {
 
-class SerialDevice;
+class Dialogs;
 
-// The serial channel to the receiver (one per program).
+// The serial channel to the receiver (one per program). Text goes out and comes
+// back unchanged, one byte per character; nothing is framed or parsed here.
 class SerialPort {
 public:
     explicit SerialPort(SerialDevice* device) : device_(device) {}
 
-    // Writes a text to the receiver; dropped silently while the port is closed.
+    // Longest text written in one call; longer texts go out in pieces of this size.
+    static constexpr int kMaxChunk = 255;
+    // A read of up to 255 bytes takes 1 + 255 x 1 ms at most, and ends early once
+    // 20 ms pass without a further byte; a write of n bytes gives up after 10 + n ms.
+    static constexpr SerialTimeouts kTimeouts{.readFirstByteMs = 1 + kMaxChunk * 1,
+                                              .readInterByteMs = 20,
+                                              .readTotalMs = 1 + kMaxChunk * 1,
+                                              .writeConstantMs = 10,
+                                              .writePerByteMs = 1};
+
+    // Opens and configures the port; on failure shows why (titled `title`),
+    // leaves the port closed and returns false.
+    bool OpenPort(const QString& portName, const QString& settings, Dialogs& dialogs, const QString& title);
+    // Writes a text; the bytes the last write call reports (0 for a split text
+    // or an error). Dropped silently while the port is closed.
     int SendText(const QString& text);
+    // What arrived in one read, empty when nothing did (the port is flushed then).
+    QString ReadText();
+    void FlushPort();
+    void ClosePort();
+    bool isOpen() const { return device_ && device_->isOpen(); }
 
 private:
     SerialDevice* device_;

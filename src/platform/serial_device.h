@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace zorvan {
 
@@ -13,6 +14,23 @@ struct LineSettings {
     double stopBits = 1; // 1, 1.5, 2
 };
 
+// How long reads and writes may wait, in milliseconds. A read ends when
+// `readFirstByteMs` pass before the first byte, when `readInterByteMs` pass
+// without a further byte, or at `readTotalMs` at the latest. A write of n bytes
+// gives up after writeConstantMs + n x writePerByteMs.
+struct SerialTimeouts {
+    int readFirstByteMs = 0;
+    int readInterByteMs = 0;
+    int readTotalMs = 0;
+    int writeConstantMs = 0;
+    int writePerByteMs = 0;
+};
+
+// The error number shown for a mode string that cannot be read: it has no device
+// error of its own, so it reports the device's "unsupported setting" error
+// (QSerialPort::UnsupportedOperationError).
+inline constexpr int kUnsupportedSettingError = 7;
+
 // One serial device: the hardware edge of the receiver link. Error numbers are
 // whatever the platform reports (QSerialPort::SerialPortError values here).
 class SerialDevice {
@@ -20,22 +38,20 @@ public:
     virtual ~SerialDevice() = default;
     // Opens `path` for reading and writing, exclusively.
     virtual bool open(const QString& path, int& error) = 0;
+    virtual bool setTimeouts(const SerialTimeouts& timeouts, int& error) = 0;
     virtual bool applyLineSettings(const LineSettings& settings, int& error) = 0;
-    // Writes all bytes or gives up after `timeoutMs`; the number written, -1 on error.
-    virtual qint64 write(const QByteArray& bytes, int timeoutMs) = 0;
-    // Up to `maxBytes`: waits `firstByteMs` for the first byte, then stops when
-    // `interByteMs` pass without a further byte. Empty when nothing came.
-    virtual QByteArray read(int maxBytes, int firstByteMs, int interByteMs) = 0;
+    // Writes under the write timeout; the number of bytes written, -1 on error.
+    // Bytes not written when the time is up are dropped.
+    virtual qint64 write(const QByteArray& bytes) = 0;
+    // Up to `maxBytes` under the read timeouts; empty when nothing came or on error.
+    virtual QByteArray read(int maxBytes) = 0;
+    // Returns when buffered output has been transmitted (or could not be).
     virtual void flush() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 };
 
-} // namespace zorvan
-
-#include <memory>
-
-namespace zorvan {
 // The real serial device of this machine (QSerialPort).
 std::unique_ptr<SerialDevice> makeSystemSerialDevice();
+
 } // namespace zorvan

@@ -3,37 +3,67 @@
 #include "platform/serial_device.h"
 
 #include <QByteArrayList>
+#include <QStringList>
 
 namespace zorvan::test {
 
-// A serial device that records every write call; reads return what the test queued.
+// A serial device that records every write call; reads return what the test
+// queued. Each step of opening can be made to fail with an error number.
 class FakeSerialDevice : public SerialDevice {
 public:
     bool open(const QString& path, int& error) override {
         openedPath = path;
-        error = 0;
+        ++opens;
+        if (openError) {
+            error = openError;
+            return false;
+        }
         open_ = true;
         return true;
     }
-    bool applyLineSettings(const LineSettings&, int& error) override {
-        error = 0;
-        return true;
+    bool setTimeouts(const SerialTimeouts& t, int& error) override {
+        timeouts = t;
+        error = timeoutsError;
+        return timeoutsError == 0;
     }
-    qint64 write(const QByteArray& bytes, int) override {
+    bool applyLineSettings(const LineSettings& s, int& error) override {
+        lineSettings = s;
+        error = lineError;
+        return lineError == 0;
+    }
+    qint64 write(const QByteArray& bytes) override {
+        if (!open_) return -1;
         writes << bytes;
         return bytes.size();
     }
-    QByteArray read(int, int, int) override {
-        if (replies.isEmpty()) return {};
-        return replies.takeFirst();
+    QByteArray read(int maxBytes) override {
+        if (!open_ || replies.isEmpty()) return {};
+        QByteArray r = replies.takeFirst();
+        if (r.size() > maxBytes) {
+            replies.prepend(r.mid(maxBytes));
+            r.truncate(maxBytes);
+        }
+        return r;
     }
-    void flush() override {}
-    void close() override { open_ = false; }
+    void flush() override { ++flushes; }
+    void close() override {
+        if (open_) ++closes;
+        open_ = false;
+    }
     bool isOpen() const override { return open_; }
 
     QByteArray written() const { return writes.join(); }
 
+    int openError = 0;     // non-zero: open fails with it
+    int timeoutsError = 0; // non-zero: setting the timeouts fails with it
+    int lineError = 0;     // non-zero: applying the line settings fails with it
+
     QString openedPath;
+    int opens = 0;
+    int closes = 0;
+    int flushes = 0;
+    SerialTimeouts timeouts;
+    LineSettings lineSettings;
     QByteArrayList writes;
     QByteArrayList replies;
 
