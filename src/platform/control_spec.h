@@ -25,6 +25,9 @@ enum class ControlKind {
     CommonDialog, // not a widget on screen: a placeholder name for the dialog service
 };
 
+// Horizontal placement of a control's text; Default keeps the kind's own.
+enum class TextAlign { Default, Left, Center, Right };
+
 // One control of a panel, as declared in the window's control tables.
 struct ControlSpec {
     QString name;       // the control's name, also the widget's objectName
@@ -45,6 +48,12 @@ struct ControlSpec {
     unsigned backColor = 0xFFFFFFFF; // RGB; 0xFFFFFFFF = the kind's default
     unsigned foreColor = 0xFFFFFFFF;
     int scaleWidth = 0; // picture boxes: width of the user scale in twips, 0 = own width
+    int largeChange = 0; // scroll bars: page step, 0 = the toolkit's default
+    TextAlign align = TextAlign::Default;
+    double fontPoints = 0; // 0 = the window's font size
+    bool bold = false;
+    bool border = false;       // labels: a sunken single-line border
+    bool cancelButton = false; // buttons: Esc clicks it while it is enabled
 };
 
 using ControlTable = std::vector<ControlSpec>;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 
 namespace zorvan {
@@ -98,12 +99,14 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
         auto* b = new QScrollBar(s.kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal, parent);
         b->setRange(s.min, s.max);
         b->setValue(s.value);
+        if (s.largeChange > 0) b->setPageStep(s.largeChange);
         return b;
     }
     case ControlKind::CheckBox: return new QCheckBox(s.text, parent);
     case ControlKind::Label: {
         auto* l = new QLabel(s.text, parent);
         l->setWordWrap(true);
+        if (s.border) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return l;
     }
     case ControlKind::Circle: {
@@ -130,6 +133,39 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
     return new QWidget(parent);
 }
 
+Qt::Alignment alignmentOf(TextAlign a) {
+    switch (a) {
+    case TextAlign::Left: return Qt::AlignLeft;
+    case TextAlign::Center: return Qt::AlignHCenter;
+    case TextAlign::Right: return Qt::AlignRight;
+    case TextAlign::Default: break;
+    }
+    return {};
+}
+
+void applyTextStyle(QWidget* w, const ControlSpec& s) {
+    if (s.fontPoints > 0 || s.bold) {
+        QFont f = w->font();
+        if (s.fontPoints > 0) f.setPointSizeF(s.fontPoints);
+        f.setBold(s.bold);
+        w->setFont(f);
+    }
+    if (s.align == TextAlign::Default) return;
+    const Qt::Alignment h = alignmentOf(s.align);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(h | Qt::AlignVCenter);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setAlignment(h | Qt::AlignVCenter);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setAlignment(h);
+}
+
+// Esc clicks the cancel button, but only while it can be used.
+void makeCancelButton(QWidget* root, QAbstractButton* b) {
+    auto* sc = new QShortcut(QKeySequence(Qt::Key_Escape), root);
+    sc->setContext(Qt::WindowShortcut);
+    QObject::connect(sc, &QShortcut::activated, b, [b] {
+        if (b->isEnabled() && b->isVisibleTo(b->window())) b->click();
+    });
+}
+
 } // namespace
 
 void buildControls(QWidget* root, const ControlTable& table, Controls& controls) {
@@ -149,6 +185,9 @@ void buildControls(QWidget* root, const ControlTable& table, Controls& controls)
                            twipsToPixels(s.height));
             if (s.kind != ControlKind::PictureBox && s.kind != ControlKind::Circle) applyColors(w, s);
         }
+        applyTextStyle(w, s);
+        if (s.cancelButton)
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) makeCancelButton(root, b);
         w->setEnabled(s.enabled);
         if (s.kind != ControlKind::CommonDialog) w->setVisible(s.visible);
         controls.add(s.name, w, s);
