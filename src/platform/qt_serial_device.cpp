@@ -35,6 +35,12 @@ public:
 
     bool applyLineSettings(const LineSettings& s, int& error) override {
         port_.clearError();
+        // A terminal has one stop-bit switch: two stop bits, or one and a half at
+        // five data bits. QSerialPort would accept 1.5 otherwise and keep one.
+        if (s.stopBits == 1.5 && s.dataBits != 5) {
+            error = QSerialPort::UnsupportedOperationError;
+            return false;
+        }
         const bool ok = port_.setBaudRate(s.baud) && port_.setDataBits(QSerialPort::DataBits(s.dataBits)) &&
                         port_.setParity(parityOf(s.parity)) && port_.setStopBits(stopBitsOf(s.stopBits)) &&
                         port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -109,11 +115,7 @@ private:
         default: return QSerialPort::NoParity;
         }
     }
-    static QSerialPort::StopBits stopBitsOf(double s) {
-        if (s == 2) return QSerialPort::TwoStop;
-        if (s == 1.5) return QSerialPort::OneAndHalfStop;
-        return QSerialPort::OneStop;
-    }
+    static QSerialPort::StopBits stopBitsOf(double s) { return s == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop; }
 
     QSerialPort port_;
     SerialTimeouts timeouts_;

@@ -1,0 +1,288 @@
+#include "link/code_page.h"
+#include "link/serial_port.h"
+#include "platform/dialogs.h"
+#include "platform/serial_line_texts.h"
+#include "support/pty_peer.h"
+
+#include <QStringDecoder>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zorvan::test {
+namespace {
+
+TEST(PortName, MapsToADevicePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"COM3:", "/dev/ttyS2"},         {"COM3", "/dev/ttyS2"},   {"COM1", "/dev/ttyS0"},
+        {"com12:", "/dev/ttyS11"},       {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/4", "/dev/pts/4"},    {"ttyUSB1", "/dev/ttyUSB1"},
+        {"COM0", "/dev/COM0"}, // no COM0 in the numbering: just a name
+        {"COM3::", "/dev/COM3::"},
+    };
+    for (auto [name, path] : cases) EXPECT_EQ(devicePathForPortName(name), QString(path)) << name;
+}
+
+TEST(ModeString, ReadsTheFourFields) {
+    struct Case {
+        const char* text;
+        int baud;
+        char parity;
+        int data;
+        double stop;
+    };
+    const Case good[] = {
+        {"38400,n,8,1", 38400, 'n', 8, 1},   {"9600,e,7,2", 9600, 'e', 7, 2},
+        {"1200,o,5,1.5", 1200, 'o', 5, 1.5}, {"115200,M,6,1", 115200, 'm', 6, 1},
+        {"4800,s,8,2", 4800, 's', 8, 2},     {" 19200 , N , 8 , 1 ", 19200, 'n', 8, 1},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        const auto s = parseModeString(c.text);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->baud, c.baud);
+        EXPECT_EQ(s->parity, c.parity);
+        EXPECT_EQ(s->dataBits, c.data);
+        EXPECT_EQ(s->stopBits, c.stop);
+    }
+    for (const char* bad : {"fast", "", "38400", "38400,n,8", "38400,n,8,1,x", "38400,x,8,1", "38400,no,8,1",
+                            "38400,n,4,1", "38400,n,9,1", "38400,n,8,3", "38400,n,8,1.0", "0,n,8,1", "-9600,n,8,1",
+                            "38 400,n,8,1", "9999999999,n,8,1", "38400,,8,1", "38400;n;8;1", "0x9600,n,8,1"})
+        EXPECT_FALSE(parseModeString(bad).has_value()) << bad;
+}
+
+TEST(CodePage, OneBytePerCharacterBothWays) {
+    const QString cyrillic = QString::fromUtf8("Ёё АЯаяЇї №");
+    EXPECT_EQ(toLineBytes(cyrillic), QByteArray("\xA8\xB8\x20\xC0\xDF\xE0\xFF\xAF\xBF\x20\xB9"));
+    EXPECT_EQ(toLineBytes("K00145500000020200\r\n"), QByteArray("K00145500000020200\r\n"));
+    EXPECT_EQ(toLineBytes(QString::fromUtf8("€漢")), QByteArray("\x88?"));
+
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x98) all += char(b); // 0x98 has no character
+    const QString text = fromLineBytes(all);
+    ASSERT_EQ(text.size(), all.size());
+    EXPECT_EQ(toLineBytes(text), all);
+
+    // Where this Qt carries the code page, both tables agree.
+    QStringDecoder reference("windows-1251");
+    if (reference.isValid()) EXPECT_EQ(text, QString(reference.decode(all)));
+    else GTEST_LOG_(INFO) << "no windows-1251 decoder in this Qt to compare with";
+}
+
+// The real device with its write calls and flushes counted, so the pieces a
+// text is split into can be told apart on a byte stream.
+class CountingDevice : public SerialDevice {
+public:
+    bool open(const QString& path, int& error) override { return real->open(path, error); }
+    bool setTimeouts(const SerialTimeouts& t, int& error) override { return real->setTimeouts(t, error); }
+    bool applyLineSettings(const LineSettings& s, int& error) override { return real->applyLineSettings(s, error); }
+    qint64 write(const QByteArray& bytes) override {
+        writeSizes.push_back(bytes.size());
+        return real->write(bytes);
+    }
+    QByteArray read(int maxBytes) override { return real->read(maxBytes); }
+    void flush() override {
+        ++flushes;
+        real->flush();
+    }
+    void close() override { real->close(); }
+    bool isOpen() const override { return real->isOpen(); }
+
+    std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
+    std::vector<qsizetype> writeSizes;
+    int flushes = 0;
+};
+
+class SerialChannel : public ::testing::Test {
+protected:
+    bool open(const QString& settings = "38400,n,8,1") {
+        return port.OpenPort(peer.portPath(), settings, dialogs, "Zorvan");
+    }
+    static QString text(int n) {
+        QString s;
+        for (int i = 0; i < n; ++i) s += QChar(u'A' + i % 26);
+        return s;
+    }
+
+    PtyPeer peer;
+    CountingDevice device;
+    SerialPort port{&device};
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(SerialChannel, LongTextsGoOutIn255CharacterPiecesInOrder) {
+    ASSERT_TRUE(open());
+    struct Case {
+        int length;
+        std::vector<qsizetype> writes;
+        int result;
+    };
+    const Case cases[] = {
+        {0, {0}, 0}, {1, {1}, 1}, {255, {255}, 255}, {256, {255, 1}, 0}, {510, {255, 255}, 0}, {600, {255, 255, 90}, 0},
+    };
+    QByteArray expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        device.writeSizes.clear();
+        EXPECT_EQ(port.SendText(text(c.length)), c.result);
+        EXPECT_EQ(device.writeSizes, c.writes);
+        expected += text(c.length).toLatin1();
+        ASSERT_TRUE(peer.waitForBytes(expected.size()));
+        EXPECT_EQ(peer.received(), expected);
+    }
+}
+
+TEST_F(SerialChannel, ReadTextReturnsWhatArrivedAndFlushesWhenNothingDid) {
+    ASSERT_TRUE(open());
+    EXPECT_EQ(port.ReadText(), QString());
+    EXPECT_EQ(device.flushes, 1);
+
+    peer.send("H1?\r\n");
+    QString got;
+    while (got.size() < 5) {
+        const QString part = port.ReadText(); // each read waits at most its timeout
+        if (part.isEmpty()) break;
+        got += part;
+    }
+    EXPECT_EQ(got, "H1?\r\n");
+    EXPECT_EQ(device.flushes, 1);
+
+    // More than one read can hold arrives over two reads, nothing lost or reordered.
+    const QByteArray burst = text(300).toLatin1();
+    peer.send(burst);
+    QString all;
+    int reads = 0;
+    while (all.size() < burst.size()) {
+        const QString part = port.ReadText();
+        ASSERT_FALSE(part.isEmpty());
+        EXPECT_LE(part.size(), 255);
+        all += part;
+        ++reads;
+    }
+    EXPECT_EQ(all.toLatin1(), burst);
+    EXPECT_GE(reads, 2);
+}
+
+TEST_F(SerialChannel, ClosedPortDropsEverythingQuietly) {
+    EXPECT_EQ(port.SendText("H101"), 0);
+    EXPECT_EQ(port.ReadText(), QString());
+    port.FlushPort();
+    ASSERT_TRUE(open());
+    port.ClosePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.SendText("H101"), 0);
+    EXPECT_EQ(port.ReadText(), QString());
+    EXPECT_EQ(device.flushes, 0);
+    // Reopened, the next text is the first thing the peer ever sees.
+    ASSERT_TRUE(open());
+    EXPECT_EQ(port.SendText("G105\r\n"), 6);
+    ASSERT_TRUE(peer.waitForBytes(6));
+    EXPECT_EQ(peer.received(), "G105\r\n");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SerialChannel, MissingPortWarnsAndStaysClosed) {
+    const QString name = "COM250:";
+    EXPECT_FALSE(port.OpenPort(name, "38400,n,8,1", dialogs, "Zorvan"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Com Port COM250: not available. Use Serial settings (on the main menu) to setup your ports.");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(dialogs.shown[0].title, "Zorvan");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.SendText("H101"), 0);
+}
+
+TEST_F(SerialChannel, PortIsExclusive) {
+    ASSERT_TRUE(open());
+    CountingDevice other;
+    SerialPort second(&other);
+    EXPECT_FALSE(second.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Com Port " + peer.portPath() + " not available."));
+    port.ClosePort();
+    EXPECT_TRUE(second.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
+    second.ClosePort();
+}
+
+// A pseudo-terminal holds the speed and the stop bits; it always runs eight data
+// bits without parity.
+TEST_F(SerialChannel, LineSettingsReachTheTerminal) {
+    struct Case {
+        const char* settings;
+        speed_t speed;
+        bool twoStop;
+    };
+    const Case cases[] = {
+        {"38400,n,8,1", B38400, false},
+        {"9600,n,8,2", B9600, true},
+        {" 115200 , N , 8 , 1 ", B115200, false},
+        {"1200,n,8,2", B1200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        ASSERT_TRUE(open(c.settings)) << (dialogs.shown.empty() ? QString() : dialogs.shown.back().text).toStdString();
+        // Read the settings back through a second descriptor on the same terminal.
+        const int fd = ::open(peer.portPath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0) << "cannot look at the terminal";
+        termios t{};
+        ASSERT_EQ(tcgetattr(fd, &t), 0);
+        ::close(fd);
+        EXPECT_EQ(cfgetospeed(&t), c.speed);
+        EXPECT_EQ(cfgetispeed(&t), c.speed);
+        EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(bool(t.c_cflag & CSTOPB), c.twoStop);
+        EXPECT_FALSE(t.c_cflag & CRTSCTS);
+        EXPECT_FALSE(t.c_lflag & (ICANON | ECHO)); // bytes pass unchanged
+        port.ClosePort();
+    }
+}
+
+TEST_F(SerialChannel, RefusedSettingsCloseThePortAgain) {
+    const QString number = QString::number(kUnsupportedSettingError);
+    const std::pair<const char*, QString> cases[] = {
+        {"fast", "Unable to build Comm DCB fast Error: " + number},
+        {"38400,n,8", "Unable to build Comm DCB 38400,n,8 Error: " + number},
+        // Well formed, but not what this terminal can run: one and a half stop
+        // bits need five data bits, and a pseudo-terminal has no parity.
+        {"38400,n,8,1.5", "Unable to set Comm DCB 38400,n,8,1.5 Error: " + number},
+        {"9600,e,7,1", "Unable to set Comm DCB 9600,e,7,1 Error: " + number},
+    };
+    for (const auto& [settings, message] : cases) {
+        SCOPED_TRACE(settings);
+        dialogs.shown.clear();
+        EXPECT_FALSE(open(settings));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, message);
+        EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::None);
+        EXPECT_FALSE(port.isOpen());
+        // Free again: another owner can take it.
+        CountingDevice other;
+        SerialPort second(&other);
+        EXPECT_TRUE(second.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
+    }
+}
+
+TEST_F(SerialChannel, PeerGoneMakesWritesAndReadsFailQuietly) {
+    ASSERT_TRUE(open());
+    peer.hangUp();
+    EXPECT_EQ(port.SendText("K00145500000020200\r\n"), 0);
+    EXPECT_EQ(port.SendText(text(600)), 0);
+    EXPECT_EQ(port.ReadText(), QString());
+    port.FlushPort();
+    port.ClosePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // A new peer later: opening and writing work again.
+    PtyPeer next;
+    ASSERT_TRUE(port.OpenPort(next.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
+    EXPECT_EQ(port.SendText("H101\r\n"), 6);
+    ASSERT_TRUE(next.waitForBytes(6));
+    EXPECT_EQ(next.received(), "H101\r\n");
+}
+
+} // namespace
+} // namespace zorvan::test
