@@ -1,0 +1,147 @@
+#include "panel/seek_loop.h"
+
+#include "panel/frequency_entry.h"
+#include "panel/status_display.h"
+#include "link/command_set.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/number_text.h"
+#include "platform/picture_box.h"
+#include "recorder/level_meter.h"
+#include "recorder/recording_control.h"
+#include "station/station.h"
+
+#include <QComboBox>
+
+namespace zorvan {
+
+namespace {
+
+constexpr double kLowestMHz = 0.001;
+constexpr double kHighestMHz = 3300;
+constexpr double kSeekStopPercent = 30;
+// Hold times are counted in units of 0.00001 day (0.864 s).
+constexpr double kHoldUnitDays = 0.00001;
+
+double gain(const Station& st) { return st.view.levelGain == 0 ? 1 : st.view.levelGain; }
+
+// Measures again and stops the seek when a signal is heard.
+void measureAndStopOnSignal(Station& st) {
+    UpdateSignalLevel(st);
+    if (st.recorder.signalLevel > 1 / gain(st)) st.tuning.seekDirection = 0;
+}
+
+void startAutoRecording(Station& st) {
+    EnableRecording(st);
+    QString name = AutoRecordingName(st.recorder.audioFolder, st.services.clock->dateText(),
+                                     st.services.clock->timeText(), st.tuning.tuneMHz);
+    setControlText(st.controls.get<QWidget>("txtFile"), name);
+    // The output is always WAV.
+    name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
+    const int bits = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbBits"))));
+    const int rate = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbFrequency"))));
+    const int mode = st.controls.get<QComboBox>("cmbOutMode")->currentIndex();
+    st.waveIn.StartRecording(1, bits, rate, mode, name);
+    st.recorder.autoRecordActive = 1;
+}
+
+void stopAutoRecording(Station& st) {
+    DisableRecording(st);
+    st.waveIn.SetMessageHook(false);
+    st.waveIn.StopRecording();
+    st.waveIn.SetMessageHook(true);
+    st.recorder.autoRecordActive = 0;
+}
+
+// The automatic recording of the receiver panel: starts when the level passes
+// the threshold of Text10, ends after the hold of Text7 since the last loud tick.
+void runAutoRecording(Station& st, long long levelPercent) {
+    RecorderState& rec = st.recorder;
+    if (rec.autoRecordEnabled != 1) return;
+    st.panel.autoRecordThreshold = leadingNumber(controlText(st.controls.get<QWidget>("Text10")));
+    if (levelPercent > st.panel.autoRecordThreshold && rec.autoRecordActive == 0 && !st.waveIn.recordingActive())
+        startAutoRecording(st);
+    if (rec.autoRecordActive != 1) return;
+
+    // The day count keeps growing across midnight, so a hold that runs past
+    // 00:00:00 still ends on time instead of a day later.
+    const double now = st.services.clock->dayNumber();
+    if (levelPercent > st.panel.autoRecordThreshold) {
+        const double units = parseLocaleNumber(controlText(st.controls.get<QWidget>("Text7"))).value_or(0);
+        st.panel.autoRecordEndTime = now + kHoldUnitDays * units;
+    }
+    if (st.panel.autoRecordEndTime < now) stopAutoRecording(st);
+}
+
+} // namespace
+
+long long LevelPercent(double signalLevel) { return floorInt(100 * signalLevel / 3800); }
+
+QString AutoRecordingName(const QString& folder, const QString& date, const QString& time, double tuneMHz) {
+    long long mhz = 0, khz = 0;
+    FrequencyDigits(tuneMHz, mhz, khz);
+    return joinPath(folder, date + QStringLiteral("__") + time + QStringLiteral("__") + QString::number(mhz) +
+                                QLatin1Char(',') + QString::number(khz) + QStringLiteral(".wav"));
+}
+
+void SeekTick(Station& st) {
+    TuningState& t = st.tuning;
+
+    UpdateSignalLevel(st);
+    const long long firstPercent = LevelPercent(st.recorder.signalLevel);
+    // Checked before stepping, so a seek asked for on a signal does not move.
+    if (st.recorder.signalLevel > 1 / gain(st)) t.seekDirection = 0;
+    if (t.seekDirection == 1) t.tuneMHz += t.tuneStepMHz;
+    if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
+    t.tuneMHz = roundToKHz(t.tuneMHz);
+    if (firstPercent > kSeekStopPercent) t.seekDirection = 0;
+    if (t.tuneMHz > kHighestMHz) t.tuneMHz = kHighestMHz;
+    if (t.tuneMHz < kLowestMHz) t.tuneMHz = kLowestMHz;
+
+    SplitFrequency(t);
+    SendTuneCommand(st);
+
+    measureAndStopOnSignal(st);
+    const long long levelPercent = LevelPercent(st.recorder.signalLevel);
+    st.timers.setEnabled("tmrTimer", true);
+    DrawTuningMark(st);
+    EnsureLevelMonitoring(st);
+    st.timers.setEnabled("tmrTimer", true);
+    ComposeKeypadFrequency(st);
+
+    runAutoRecording(st, levelPercent);
+
+    t.tuneMHz = roundToKHz(t.tuneMHz);
+    DrawStatusPanel(st);
+    ShowTunedFrequency(st);
+    measureAndStopOnSignal(st);
+}
+
+void DrawTuningMark(Station& st) {
+    auto* p = st.controls.get<PictureBox>("Picture6");
+    const QColor red(0xFF, 0x00, 0x00);
+    p->clear();
+    const double x = st.view.viewScale * (st.tuning.tuneMHz - st.view.viewLeftMHz);
+    p->point(x, 0, red);
+    double fromX = x, fromY = 0;
+    auto lineTo = [&](double toX, double toY) {
+        p->line(fromX, fromY, toX, toY, red);
+        fromX = toX;
+        fromY = toY;
+    };
+    lineTo(x, 400);
+    for (int i = 1; i <= 6; ++i) {
+        lineTo(x + i, 0);
+        lineTo(x + i, 400);
+    }
+    p->point(x + 6, 400, red);
+}
+
+void DrawLevelBar(Station& st) {
+    auto* p = st.controls.get<PictureBox>("Picture4");
+    p->clear();
+    p->filledBox(1, 6500, 350, 6500 - 2 * st.recorder.signalLevel, QColor(0x00, 0xFF, 0x00));
+}
+
+} // namespace zorvan

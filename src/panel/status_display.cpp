@@ -1,0 +1,114 @@
+#include "panel/status_display.h"
+
+#include "link/command_set.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/number_text.h"
+#include "platform/picture_box.h"
+#include "recorder/recording_control.h"
+#include "station/station.h"
+
+#include <cmath>
+
+namespace zorvan {
+
+namespace {
+
+const QColor kGreen(0x80, 0xFF, 0x80);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+// Blanks that right-align a number of up to four digits.
+QString padTo4(long long n) {
+    if (n < 10) return QStringLiteral("   ");
+    if (n < 100) return QStringLiteral("  ");
+    if (n < 1000) return QStringLiteral(" ");
+    return {};
+}
+
+
+void print(PictureBox* p, double x, double y, const QString& text, QColor c) {
+    if (!text.isEmpty()) p->printText(x, y, text, c);
+}
+
+} // namespace
+
+QString MegahertzLine(double tuneMHz) {
+    // From whole hertz, as the tune command's groups, so the display always
+    // shows the digits the receiver was sent.
+    long long m = 0, k = 0;
+    FrequencyDigits(tuneMHz, m, k);
+    return padTo4(m) + printForm(static_cast<double>(m)) + QStringLiteral("Mгц");
+}
+
+QString KilohertzLine(double tuneMHz) {
+    long long m = 0, k = 0;
+    FrequencyDigits(tuneMHz, m, k);
+    QString pad = QStringLiteral(" ");
+    if (k < 10)
+        pad = QStringLiteral(" 00");
+    else if (k < 100)
+        pad = QStringLiteral(" 0");
+    return pad + printForm(static_cast<double>(k)) + QStringLiteral("Кгц");
+}
+
+QString StepLine(double tuneStepMHz) {
+    const long long s = intDiv(wholeHertz(tuneStepMHz), 1000);
+    return padTo4(s) + printForm(static_cast<double>(s)) + QStringLiteral(" Кгц");
+}
+
+double PointerMHz(const ViewState& view) {
+    const double left = view.viewLeftMHz;
+    const double span = view.viewRightMHz - left;
+    const double offset = 0.001 * std::floor(1000.0 * (span / 18700.0 * view.pointerX));
+    return 0.001 * std::floor(1000.0 * (left + offset));
+}
+
+void DrawStatusPanel(Station& st) {
+    auto* p = st.controls.get<PictureBox>("Picture3");
+    const Clock& clock = *st.services.clock;
+
+    p->clear();
+    p->setFontBold(true);
+    p->setFontSize(10);
+    print(p, 4000, 20, QStringLiteral("дата    ") + clock.dateText(), kGreen);
+    print(p, 4000, 200, QStringLiteral("время  ") + clock.timeText(), kGreen);
+
+    p->setFontSize(30);
+    print(p, 500, 800, MegahertzLine(st.tuning.tuneMHz), kGreen);
+    print(p, 3000, 800, KilohertzLine(st.tuning.tuneMHz), kGreen);
+
+    p->setFontSize(10);
+    if (st.recorder.autoRecordEnabled == 1)
+        print(p, 100, 10, QStringLiteral("автомат записи включен"), kRed);
+    else if (st.recorder.autoRecordEnabled == 0)
+        print(p, 100, 10, QStringLiteral("автомат записи выключен"), kGreen);
+
+    p->setFontSize(15);
+    if (st.recorder.recordState) print(p, 0, 90, QStringLiteral("запись"), kRed);
+
+    p->setFontSize(10);
+    print(p, 4500, 3000, StepLine(st.tuning.tuneStepMHz), kGreen);
+    print(p, 0, 3000, generalNumber(PointerMHz(st.view)) + QStringLiteral("Мгц"), kGreen);
+
+    print(p, 100, 2300, QStringLiteral("фильтр"), kGreen);
+    print(p, 100, 2550, FilterName(st.tuning.filterCode), kGreen);
+    print(p, 4500, 2300, QStringLiteral("модуляция"), kGreen);
+    print(p, 4500, 2550, ModeName(st.tuning.modeCode), kGreen);
+
+    print(p, 100, 1700, QStringLiteral("ШП"), kGreen);
+    print(p, 100, 1950, st.panel.squelchPercentText, kGreen);
+    print(p, 530, 1950, QStringLiteral("%"), kGreen);
+}
+
+void ShowTunedFrequency(Station& st) {
+    setControlText(st.controls.get<QWidget>("Text9"), generalNumber(st.tuning.tuneMHz));
+}
+
+void TuneAndRedraw(Station& st) {
+    SplitFrequency(st.tuning);
+    SendTuneCommand(st);
+    DrawStatusPanel(st);
+    ShowTunedFrequency(st);
+}
+
+} // namespace zorvan

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace zorvan {
+
+struct Station;
+
+// One demodulation mode: its button, code, default filter and which of the five
+// filter buttons ("3", "6", "15", "50", "230" kHz) it leaves usable.
+struct ModeChoice {
+    const char* button;
+    const char* modeCode;
+    const char* defaultFilter;
+    std::array<bool, 5> filtersEnabled;
+};
+const std::array<ModeChoice, 6>& ModeChoices();
+// Filter buttons in filter-code order ("00" .. "04").
+const std::array<const char*, 5>& FilterButtons();
+
+void ChooseMode(Station& station, const ModeChoice& mode);
+void ChooseFilter(Station& station, const QString& filterCode);
+
+// Upper "<<<" / ">>>": one step; +1 / -1 kHz per direction.
+void StepFrequency(Station& station, int direction);
+// Step-size buttons: change the step (MHz), never below 0.
+void ChangeStep(Station& station, double deltaMHz);
+// "<<>>".
+void StopSeek(Station& station);
+// Lower "<<<" / ">>>": direction 2 down, 1 up; the seek loop does the rest.
+void StartSeek(Station& station, int direction);
+
+} // namespace zorvan

@@ -1,0 +1,223 @@
+// The two tabs and the two mode buttons of the receiver panel: timers, panels,
+// enabled controls, the antenna-off command, the audio folder and the tuning.
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/picture_box.h"
+#include "platform/widgets.h"
+#include "support/window_rig.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace zorvan::test {
+namespace {
+
+enum Switch { Tab1, Tab2, ReceiverControl, RangeScan };
+enum Expect { K, On, Off }; // K: unchanged
+
+struct Rig : WindowRig {
+    Rig() {
+        int error = 0;
+        serial.open(QStringLiteral("/dev/ttyS2"), error);
+    }
+    void run(Switch s) {
+        switch (s) {
+        case Tab1: get<TabStrip>("TabStrip1")->clickTab(1); break;
+        case Tab2: get<TabStrip>("TabStrip1")->clickTab(2); break;
+        case ReceiverControl: click("Command95"); break;
+        case RangeScan: click("Command96"); break;
+        }
+    }
+    QByteArray take() {
+        const QByteArray w = serial.written();
+        serial.writes.clear();
+        return w;
+    }
+    bool enabled(const QString& name) { return controls().find(name)->isEnabled(); }
+    void setAllEnabled(const QStringList& names, bool on) {
+        for (const QString& n : names) controls().find(n)->setEnabled(on);
+    }
+};
+
+struct EnableRow {
+    QStringList controls;
+    Expect after[4]; // Tab1, Tab2, Command95, Command96
+};
+
+const std::vector<EnableRow>& enableRows() {
+    static const std::vector<EnableRow> rows = {
+        {{"Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "Command10", "Command11",
+          "Command12", "Command13", "Command14", "Command31"},
+         {Off, K, On, Off}},
+        {{"Command15", "Command35", "Command36"}, {Off, K, On, Off}},
+        {{"Command16", "Command17", "Command18", "Command19", "Command20", "Command25"}, {Off, K, On, Off}},
+        {{"Command40", "Command41", "Command42", "Command43", "Command44"}, {Off, K, On, Off}},
+        {{"Command2", "Command3", "Command22", "Command23", "Command45", "Command24", "Command26", "Command33",
+          "Command34"},
+         {Off, K, On, Off}},
+        {{"VScroll2"}, {On, K, On, Off}},
+        {{"Command1"}, {On, K, On, K}},
+        {{"Command27", "Command30"}, {Off, K, Off, Off}},
+        {{"Command28", "Command29"}, {Off, K, On, Off}},
+        {{"Command84"}, {Off, K, On, Off}},
+        {{"Command98", "Command99"}, {Off, K, Off, Off}},
+        {{"Command100"}, {Off, K, Off, On}},
+        {{"Command47", "Command48", "Command49", "Command61", "Command62", "Command56", "Combo1", "Combo3",
+          "VScroll3"},
+         {Off, K, Off, On}},
+        {{"Command65"}, {Off, Off, Off, Off}},
+        {{"Command93"}, {K, Off, K, K}},
+        {{"Command95"}, {K, K, Off, On}},
+        {{"Command96"}, {K, K, On, Off}},
+    };
+    return rows;
+}
+
+QStringList allTableControls() {
+    QStringList all;
+    for (const auto& r : enableRows()) all << r.controls;
+    return all;
+}
+
+TEST(PanelSwitching, EnabledStatesOfEachSwitch) {
+    const char* names[] = {"tab 1", "tab 2", "Command95", "Command96"};
+    for (const Switch s : {Tab1, Tab2, ReceiverControl, RangeScan}) {
+        // From all on and from all off, so "unchanged" and both changes show.
+        for (const bool from : {true, false}) {
+            SCOPED_TRACE(testing::Message() << names[s] << (from ? " from all on" : " from all off"));
+            Rig rig;
+            rig.setAllEnabled(allTableControls(), from);
+            // The mode buttons only click while enabled.
+            if (s == ReceiverControl) rig.controls().find("Command95")->setEnabled(true);
+            if (s == RangeScan) rig.controls().find("Command96")->setEnabled(true);
+            rig.run(s);
+            for (const auto& row : enableRows()) {
+                Expect e = row.after[s];
+                for (const QString& c : row.controls) {
+                    const bool want = e == K ? from : e == On;
+                    EXPECT_EQ(rig.enabled(c), want) << c.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(PanelSwitching, TimersOfEachSwitch) {
+    struct Case {
+        Switch s;
+        QStringList on, off;
+    };
+    const QStringList all{"Timer1", "Timer2", "Timer3", "Timer4", "Timer5", "Timer6", "Timer9"};
+    const Case cases[] = {
+        {Tab1, {"Timer1", "Timer4"}, {"Timer2", "Timer5", "Timer6", "Timer9"}},
+        {Tab2, {"Timer1", "Timer4"}, {"Timer2", "Timer5", "Timer6", "Timer9"}},
+        {ReceiverControl, {"Timer1", "Timer2"}, {"Timer3"}},
+        {RangeScan, {"Timer1"}, {"Timer2", "Timer3"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool from : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(c.s) << (from ? " from all on" : " from all off"));
+            Rig rig;
+            for (const QString& t : all) rig.window->timers().setEnabled(t, from);
+            rig.run(c.s);
+            for (const QString& t : all) {
+                const bool want = c.on.contains(t) ? true : c.off.contains(t) ? false : from;
+                EXPECT_EQ(rig.window->timers().isEnabled(t), want) << t.toStdString();
+            }
+        }
+    }
+}
+
+TEST(PanelSwitching, PanelsShownAndHidden) {
+    struct Case {
+        Switch s;
+        QStringList shown, hidden;
+    };
+    const Case cases[] = {
+        {Tab1, {"Frame1"}, {"Frame3", "Frame4", "Frame5"}},
+        {Tab2, {"Frame1", "Frame3"}, {"Frame4", "Frame5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.s));
+        Rig rig;
+        rig.window->show();
+        rig.run(c.s);
+        for (const QString& f : c.shown) EXPECT_TRUE(rig.controls().find(f)->isVisible()) << f.toStdString();
+        for (const QString& f : c.hidden) EXPECT_TRUE(rig.controls().find(f)->isHidden()) << f.toStdString();
+    }
+    // The start page never comes back, whichever tab follows.
+    Rig rig;
+    rig.window->show();
+    for (const Switch s : {Tab2, Tab1, Tab2}) {
+        rig.run(s);
+        EXPECT_TRUE(rig.controls().find("Frame4")->isHidden());
+    }
+}
+
+TEST(PanelSwitching, EverySwitchSendsAntennaOffEvenWhenAlreadyOff) {
+    Rig rig;
+    const Switch sequence[] = {Tab1, Tab1, ReceiverControl, RangeScan, ReceiverControl, Tab2, Tab2};
+    for (const Switch s : sequence) {
+        SCOPED_TRACE(int(s));
+        rig.station().panel.antennaState = 0;
+        rig.station().panel.antennaCommand.clear();
+        rig.take();
+        rig.run(s);
+        EXPECT_TRUE(rig.take().startsWith("J4700\r\n"));
+        EXPECT_EQ(rig.station().panel.antennaState, 1);
+        EXPECT_EQ(rig.station().panel.antennaCommand, "J4700\r\n");
+    }
+}
+
+TEST(PanelSwitching, TabOneResetsTheAudioFolderButNotItsBox) {
+    Rig rig;
+    const QString chosen = rig.home.path() + "/chosen";
+    QDir().mkpath(chosen);
+    rig.dialogs.folderAnswers.push_back(chosen);
+    rig.click("Command1");
+    ASSERT_EQ(rig.station().recorder.audioFolder, chosen);
+    ASSERT_TRUE(rig.enabled("Command27"));
+    rig.run(Tab1);
+    EXPECT_EQ(rig.station().recorder.audioFolder, defaultAudioFolder());
+    EXPECT_EQ(controlText(rig.controls().find("Text13")), chosen);
+    rig.run(ReceiverControl);
+    EXPECT_FALSE(rig.enabled("Command27"));
+    EXPECT_FALSE(rig.enabled("Command30"));
+    // Choosing a folder again makes them usable.
+    rig.dialogs.folderAnswers.push_back(chosen);
+    rig.click("Command1");
+    EXPECT_TRUE(rig.enabled("Command27"));
+    EXPECT_TRUE(rig.enabled("Command30"));
+}
+
+TEST(PanelSwitching, ReceiverControlTunesOnceAndSwitchesAutomaticRecordingOff) {
+    Rig rig;
+    rig.run(Tab1);
+    rig.station().tuning.tuneMHz = 145.5;
+    rig.station().tuning.modeCode = "02";
+    rig.station().tuning.filterCode = "02";
+    rig.station().recorder.autoRecordEnabled = 1;
+    rig.take();
+    rig.run(ReceiverControl);
+    EXPECT_EQ(rig.take(), "J4700\r\nK00145500000020200\r\n");
+    EXPECT_EQ(rig.station().recorder.autoRecordEnabled, 0);
+    EXPECT_EQ(controlText(rig.controls().find("Text9")), "145.5");
+    EXPECT_TRUE(rig.get<PictureBox>("Picture3")->allText().contains("автомат записи выключен"));
+    rig.run(RangeScan);
+    rig.run(ReceiverControl);
+    EXPECT_EQ(rig.take(), "J4700\r\nJ4700\r\n");
+}
+
+TEST(PanelSwitching, RangeScanClearsTheStatusDisplay) {
+    Rig rig;
+    rig.run(Tab1);
+    rig.run(ReceiverControl);
+    ASSERT_FALSE(rig.get<PictureBox>("Picture3")->texts().empty());
+    rig.run(RangeScan);
+    EXPECT_TRUE(rig.get<PictureBox>("Picture3")->texts().empty());
+    EXPECT_EQ(rig.get<PictureBox>("Picture3")->pixelAtTwips(500, 900), 0x400000u);
+}
+
+} // namespace
+} // namespace zorvan::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/picture_box.h"
+#include "platform/widgets.h"
+#include "support/window_rig.h"
+
+#include <QLocale>
+#include <QScrollBar>
+#include <QStringList>
+
+namespace zorvan::test {
+
+// Pins the default locale for one test and puts the old one back.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& l) { QLocale::setDefault(l); }
+    ~LocaleGuard() { QLocale::setDefault(saved_); }
+    static QLocale point() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+    static QLocale comma() { return QLocale(QLocale::Russian, QLocale::Russia); }
+
+private:
+    QLocale saved_;
+};
+
+// The real window with the port open on the fake device and the receiver panel
+// in receiver-control mode (tab 1, then "управление приёмником"), as the
+// operator finds it; the bytes of getting there are dropped.
+struct PanelRig : WindowRig {
+    explicit PanelRig(const QLocale& locale = LocaleGuard::point()) : localeGuard(locale) {
+        int error = 0;
+        serial.open(QStringLiteral("/dev/ttyS2"), error);
+        window->show();
+        get<TabStrip>("TabStrip1")->clickTab(1);
+        click("Command95");
+        serial.writes.clear();
+    }
+
+    // The bytes written since the last call, and forget them.
+    QByteArray take() {
+        const QByteArray w = serial.written();
+        serial.writes.clear();
+        return w;
+    }
+    QString text(const char* name) { return controlText(controls().find(name)); }
+    void setText(const char* name, const QString& t) { setControlText(controls().find(name), t); }
+    PictureBox* picture(const char* name) { return get<PictureBox>(name); }
+    // The texts drawn on a picture at one point since its last clear.
+    QStringList textsAt(const char* pictureName, double x, double y) {
+        QStringList l;
+        for (const auto& t : picture(pictureName)->texts())
+            if (t.x == x && t.y == y) l << t.text;
+        return l;
+    }
+    const DrawnText* drawnAt(const char* pictureName, double x, double y) {
+        for (const auto& t : picture(pictureName)->texts())
+            if (t.x == x && t.y == y) return &t;
+        return nullptr;
+    }
+    void clickKeys(const QStringList& names) {
+        for (const QString& n : names) click(n);
+    }
+    // Sets the left level bar so that the next measure reads that width.
+    void setLevelBarWidth(int twips) { picture("picPeakLeft")->setWidthTwips(twips); }
+
+    LocaleGuard localeGuard;
+};
+
+// A tune command as written: "K0", the groups, the codes, "00", CR LF.
+inline QByteArray tuneCommand(const char* groups, const char* mode, const char* filter) {
+    return QByteArray("K0") + groups + mode + filter + "00\r\n";
+}
+
+} // namespace zorvan::test

@@ -1,0 +1,328 @@
+// The seek loop (Timer2), the tuning mark, the level bar (Timer4) and the
+// automatic recording of the receiver panel, on the real window.
+#include "panel_rig.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+void enter(PanelRig& rig, const char* mhz) {
+    rig.setText("Text8", mhz);
+    rig.click("Command35");
+    rig.take();
+}
+
+TEST(SeekLoop, StepZeroDoesNotMoveButStillRedraws) {
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "145.5");
+    rig.click("Command2");
+    for (int i = 0; i < 3; ++i) {
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer2");
+    }
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
+    EXPECT_EQ(rig.take(), QByteArray());
+    EXPECT_EQ(rig.textsAt("Picture3", 4000, 200), QStringList{"время  14-07-12"});
+    EXPECT_EQ(rig.station().tuning.seekDirection, 1);
+}
+
+TEST(SeekLoop, SeekMovesOneStepPerTickAndWritesEachFrequency) {
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "145.5");
+    rig.click("Command33"); // step 10 kHz
+    rig.click("Command2");
+    rig.fire("Timer2");
+    rig.fire("Timer2");
+    EXPECT_EQ(rig.take(), tuneCommand("0145510000", "02", "02") + tuneCommand("0145520000", "02", "02"));
+    EXPECT_EQ(rig.text("Text9"), "145.52");
+    rig.click("Command3");
+    rig.fire("Timer2");
+    EXPECT_EQ(rig.take(), tuneCommand("0145510000", "02", "02"));
+}
+
+TEST(SeekLoop, SeekDownStopsAtTheLowestFrequencyWithOneCommand) {
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "0.004");
+    rig.click("Command33");
+    rig.click("Command3");
+    for (int i = 0; i < 4; ++i) rig.fire("Timer2");
+    EXPECT_EQ(rig.take(), tuneCommand("0000001000", "02", "02"));
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 0.001);
+}
+
+TEST(SeekLoop, FreeEntryAboveTheRangeIsWrittenThenBroughtBack) {
+    PanelRig rig;
+    rig.click("Command16");
+    rig.take();
+    rig.setText("Text8", "5000");
+    rig.click("Command35");
+    EXPECT_EQ(rig.take(), tuneCommand("5000000000", "02", "02"));
+    rig.fire("Timer2");
+    EXPECT_EQ(rig.take(), tuneCommand("3300000000", "02", "02"));
+    rig.fire("Timer2");
+    EXPECT_EQ(rig.take(), QByteArray());
+}
+
+TEST(SeekLoop, HertzFromTheFreeEntryAreRoundedToKilohertzByTheLoop) {
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "145.0126");
+    rig.fire("Timer2");
+    // 0.6 kHz rounds up (from 0.51 kHz).
+    EXPECT_EQ(rig.take(), tuneCommand("0145013000", "02", "02"));
+}
+
+TEST(SeekLoop, SeekStopsOnASignal) {
+    struct Case {
+        double gain;
+        int barWidth;   // left level bar, twips
+        bool stops;     // before moving
+    };
+    const Case cases[] = {
+        {2, 19, true},   // signalLevel 0.502 > 0.5
+        {2, 18, false},  // 0.45
+        {1, 54, true},   // 1.013 > 1
+        {1, 53, false},  // 0.976
+        {0, 54, true},   // a gain of 0 counts as 1
+        {0, 53, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gain << " " << c.barWidth);
+        PanelRig rig;
+        rig.click("Command16");
+        enter(rig, "145.5");
+        rig.click("Command24");
+        rig.station().view.levelGain = c.gain;
+        rig.setLevelBarWidth(c.barWidth);
+        rig.click("Command2");
+        rig.fire("Timer2");
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, c.stops ? 145.5 : 145.501);
+        EXPECT_EQ(rig.station().tuning.seekDirection, c.stops ? 0 : 1);
+    }
+}
+
+TEST(SeekLoop, SignalArrivingDuringTheSeekStopsItWhereItIs) {
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "145.5");
+    rig.click("Command24");
+    rig.click("Command3");
+    rig.fire("Timer2");
+    rig.fire("Timer2");
+    rig.setLevelBarWidth(100);
+    rig.fire("Timer2");
+    rig.fire("Timer2");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.498);
+    EXPECT_EQ(rig.station().tuning.seekDirection, 0);
+}
+
+TEST(SeekLoop, LoudLevelStopsTheSeekAfterItsStep) {
+    // With a very low gain the level passes 30 % of 3800 while staying under
+    // 1 / gain: that tick still steps, then the seek ends.
+    PanelRig rig;
+    rig.click("Command16");
+    enter(rig, "145.5");
+    rig.click("Command24");
+    rig.station().view.levelGain = 0.0005;    // threshold 2000
+    rig.setLevelBarWidth(4000000);           // gained 2200, signalLevel 1390.8, 36 %
+    rig.click("Command2");
+    rig.fire("Timer2");
+    rig.fire("Timer2");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.501);
+    EXPECT_EQ(rig.station().tuning.seekDirection, 0);
+}
+
+TEST(SeekLoop, TickStartsTheMeterAndRecorderTimer) {
+    PanelRig rig;
+    rig.window->timers().setEnabled("tmrTimer", false);
+    EXPECT_FALSE(rig.station().recorder.monitoringActive);
+    rig.fire("Timer2");
+    EXPECT_TRUE(rig.station().recorder.monitoringActive);
+    EXPECT_TRUE(rig.window->timers().isEnabled("tmrTimer"));
+}
+
+bool anyPixel(const QImage& img, QRgb rgb) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == rgb) return true;
+    return false;
+}
+
+TEST(SeekLoop, TuningMarkOnTheScaleStrip) {
+    PanelRig rig;
+    rig.station().view.viewLeftMHz = 100;
+    rig.station().view.viewScale = 18700.0 / 100; // 100..200 MHz across the strip
+    enter(rig, "150");
+    rig.fire("Timer2");
+    auto* strip = rig.picture("Picture6");
+    EXPECT_EQ(strip->pixelAtTwips(9350, 100), 0xFF0000u);
+    EXPECT_EQ(strip->pixelAtTwips(9350, 230), 0xFF0000u);
+    EXPECT_NE(strip->pixelAtTwips(9350 + 60, 100), 0xFF0000u);
+    EXPECT_NE(strip->pixelAtTwips(9350 - 30, 100), 0xFF0000u);
+
+    // A frequency outside the span leaves no mark, and the old one is gone.
+    enter(rig, "250");
+    rig.fire("Timer2");
+    EXPECT_FALSE(anyPixel(strip->image(), 0xFF0000));
+}
+
+TEST(SeekLoop, LevelBarShowsOnlyAboveItsOffset) {
+    struct Case {
+        double signalLevel;
+        double y;       // twips, looked at in the middle of the bar's column
+        bool green;
+    };
+    const Case cases[] = {
+        {1000, 5000, true},  {1000, 4400, false}, {500, 5400, false},
+        {3250, 30, true},    {0, 5400, false},    {2000, 2600, true},
+    };
+    PanelRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.signalLevel << " at " << c.y);
+        rig.station().recorder.signalLevel = c.signalLevel;
+        rig.fire("Timer4");
+        EXPECT_EQ(rig.picture("Picture4")->pixelAtTwips(150, c.y) == 0x00FF00u, c.green);
+    }
+}
+
+// Automatic recording on the receiver panel: a folder chosen, "авто запись" on.
+struct AutoRig : PanelRig {
+    explicit AutoRig(const char* threshold = "20", const char* hold = "30") {
+        folder = home.path() + "/auto";
+        QDir().mkpath(folder);
+        dialogs.folderAnswers.push_back(folder);
+        click("Command1");
+        click("Command16");
+        enter(*this, "145.025");
+        click("Command30");
+        setText("Text10", threshold);
+        setText("Text7", hold);
+    }
+    // Bar widths that give these level percentages at gain 1.
+    void level(int percent) {
+        static const QHash<int, int> widths{{0, 0}, {1, 331}, {20, 1498}, {21, 1517}, {25, 1660}, {26, 1692}};
+        ASSERT_TRUE(widths.contains(percent));
+        setLevelBarWidth(widths.value(percent));
+    }
+    bool recording() { return station().waveIn.recordingActive(); }
+    QString folder;
+};
+
+TEST(AutoRecording, StartsAboveTheThresholdWithANamedFile) {
+    AutoRig rig;
+    rig.level(20);
+    rig.fire("Timer2");
+    EXPECT_FALSE(rig.recording());
+    rig.level(21);
+    rig.fire("Timer2");
+    ASSERT_TRUE(rig.recording());
+    EXPECT_EQ(rig.station().recorder.autoRecordActive, 1);
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    const QString name = rig.folder + "/05-03-24__14-07-09__145,25.wav";
+    EXPECT_EQ(rig.text("txtFile"), name);
+    EXPECT_TRUE(QFileInfo::exists(name));
+    EXPECT_EQ(rig.station().waveIn.recordFormat().channels, 1);
+    EXPECT_EQ(rig.station().waveIn.recordFormat().bitsPerSample, 16);
+    EXPECT_EQ(rig.station().waveIn.recordFormat().samplesPerSec, 44100u);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST(AutoRecording, ThresholdIsTheLeadingNumberOfText10) {
+    struct Case {
+        const char* text;
+        int quietPercent;
+        int loudPercent;
+    };
+    const Case cases[] = {{"порог ", 0, 1}, {"20", 20, 21}, {"25.5 %", 25, 26}, {"20,9", 20, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AutoRig rig(c.text);
+        rig.level(c.quietPercent);
+        rig.fire("Timer2");
+        EXPECT_FALSE(rig.recording());
+        rig.level(c.loudPercent);
+        rig.fire("Timer2");
+        EXPECT_TRUE(rig.recording());
+    }
+}
+
+TEST(AutoRecording, EndsAfterTheHoldSinceTheLastLoudTick) {
+    struct Case {
+        QTime start;
+        const char* hold;
+        int stillOnAfter; // seconds after the last loud tick
+        int offAfter;
+    };
+    const Case cases[] = {
+        {QTime(14, 7, 9), "30", 25, 26},    // 30 x 0.864 s = 25.92 s
+        {QTime(23, 59, 50), "30", 25, 26},  // across midnight
+        {QTime(23, 59, 59), "100", 86, 87}, // 86.4 s
+        {QTime(14, 7, 9), "сек.", 0, 1},    // not a number: no hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.toString().toStdString() << " hold " << c.hold);
+        AutoRig rig("20", c.hold);
+        rig.clock.set(QDateTime(QDate(2024, 3, 5), c.start));
+        rig.level(21);
+        rig.fire("Timer2");
+        ASSERT_TRUE(rig.recording());
+        // Loud again three seconds later: the hold counts from here.
+        rig.clock.advanceSeconds(3);
+        rig.fire("Timer2");
+        const QDateTime lastLoud = rig.clock.now();
+        rig.level(0);
+        rig.clock.set(lastLoud.addSecs(c.stillOnAfter));
+        rig.fire("Timer2");
+        EXPECT_TRUE(rig.recording());
+        EXPECT_EQ(rig.station().recorder.autoRecordActive, 1);
+        rig.clock.set(lastLoud.addSecs(c.offAfter));
+        rig.fire("Timer2");
+        EXPECT_FALSE(rig.recording());
+        EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
+        EXPECT_FALSE(rig.station().recorder.recordState);
+        // Armed again: the next loud tick starts a new recording.
+        rig.clock.advanceSeconds(1);
+        rig.level(21);
+        rig.fire("Timer2");
+        EXPECT_TRUE(rig.recording());
+    }
+}
+
+TEST(AutoRecording, FinishedFileIsAValidWav) {
+    AutoRig rig("20", "0");
+    rig.level(21);
+    rig.fire("Timer2");
+    ASSERT_TRUE(rig.recording());
+    const QString name = rig.text("txtFile");
+    rig.level(0);
+    rig.clock.advanceSeconds(1);
+    rig.fire("Timer2");
+    ASSERT_FALSE(rig.recording());
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    ASSERT_GE(all.size(), 44);
+    EXPECT_EQ(all.left(4), "RIFF");
+    EXPECT_EQ(all.mid(8, 4), "WAVE");
+    const quint32 riffSize = qFromLittleEndian<quint32>(all.constData() + 4);
+    EXPECT_EQ(riffSize, quint32(all.size() - 8));
+}
+
+TEST(AutoRecording, NothingHappensWhileSwitchedOff) {
+    PanelRig rig;
+    rig.setText("Text10", "20");
+    rig.setLevelBarWidth(1517);
+    rig.fire("Timer2");
+    EXPECT_FALSE(rig.station().waveIn.recordingActive());
+    EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
+}
+
+} // namespace
+} // namespace zorvan::test
