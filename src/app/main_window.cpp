@@ -32,7 +32,9 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    QSize size(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+    // Rounded up, so the panels' last part-pixel stays inside the window.
+    constexpr auto up = [](int twips) { return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel; };
+    QSize size(up(kWindowWidthTwips), up(kWindowHeightTwips));
     if (QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     resize(size);
 
