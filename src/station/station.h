@@ -2,6 +2,7 @@
 
 #include "bandscan/view_state.h"
 #include "channels/channel_state.h"
+#include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/tuning_state.h"
 #include "panel/panel_state.h"
@@ -30,6 +31,7 @@ struct Station {
     QString caption;      // the window caption as set at start-up
 
     TuningState tuning;
+    LinkState link;
     PanelState panel;
     ViewState view;
     PlanState plan;

@@ -2,6 +2,7 @@
 #include "link/serial_port.h"
 #include "platform/dialogs.h"
 #include "platform/serial_line_texts.h"
+#include "support/fake_serial_device.h"
 #include "support/pty_peer.h"
 
 #include <QStringDecoder>
@@ -71,30 +72,6 @@ TEST(CodePage, OneBytePerCharacterBothWays) {
     else GTEST_LOG_(INFO) << "no windows-1251 decoder in this Qt to compare with";
 }
 
-// The real device with its write calls and flushes counted, so the pieces a
-// text is split into can be told apart on a byte stream.
-class CountingDevice : public SerialDevice {
-public:
-    bool open(const QString& path, int& error) override { return real->open(path, error); }
-    bool setTimeouts(const SerialTimeouts& t, int& error) override { return real->setTimeouts(t, error); }
-    bool applyLineSettings(const LineSettings& s, int& error) override { return real->applyLineSettings(s, error); }
-    qint64 write(const QByteArray& bytes) override {
-        writeSizes.push_back(bytes.size());
-        return real->write(bytes);
-    }
-    QByteArray read(int maxBytes) override { return real->read(maxBytes); }
-    void flush() override {
-        ++flushes;
-        real->flush();
-    }
-    void close() override { real->close(); }
-    bool isOpen() const override { return real->isOpen(); }
-
-    std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
-    std::vector<qsizetype> writeSizes;
-    int flushes = 0;
-};
-
 class SerialChannel : public ::testing::Test {
 protected:
     bool open(const QString& settings = "38400,n,8,1") {
@@ -107,7 +84,7 @@ protected:
     }
 
     PtyPeer peer;
-    CountingDevice device;
+    RecordingSerialDevice device;
     SerialPort port{&device};
     ScriptedDialogs dialogs;
 };
@@ -197,7 +174,7 @@ TEST_F(SerialChannel, MissingPortWarnsAndStaysClosed) {
 
 TEST_F(SerialChannel, PortIsExclusive) {
     ASSERT_TRUE(open());
-    CountingDevice other;
+    RecordingSerialDevice other;
     SerialPort second(&other);
     EXPECT_FALSE(second.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -259,7 +236,7 @@ TEST_F(SerialChannel, RefusedSettingsCloseThePortAgain) {
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::None);
         EXPECT_FALSE(port.isOpen());
         // Free again: another owner can take it.
-        CountingDevice other;
+        RecordingSerialDevice other;
         SerialPort second(&other);
         EXPECT_TRUE(second.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan"));
     }

@@ -4,6 +4,8 @@
 
 #include <QByteArrayList>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace zorvan::test {
 
@@ -69,6 +71,30 @@ public:
 
 private:
     bool open_ = false;
+};
+
+// The real serial device of this machine with its write calls and flushes
+// counted, so the pieces a text is split into can be told apart on a byte stream.
+class RecordingSerialDevice : public SerialDevice {
+public:
+    bool open(const QString& path, int& error) override { return real->open(path, error); }
+    bool setTimeouts(const SerialTimeouts& t, int& error) override { return real->setTimeouts(t, error); }
+    bool applyLineSettings(const LineSettings& s, int& error) override { return real->applyLineSettings(s, error); }
+    qint64 write(const QByteArray& bytes) override {
+        writeSizes.push_back(bytes.size());
+        return real->write(bytes);
+    }
+    QByteArray read(int maxBytes) override { return real->read(maxBytes); }
+    void flush() override {
+        ++flushes;
+        real->flush();
+    }
+    void close() override { real->close(); }
+    bool isOpen() const override { return real->isOpen(); }
+
+    std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
+    std::vector<qsizetype> writeSizes;
+    int flushes = 0;
 };
 
 } // namespace zorvan::test

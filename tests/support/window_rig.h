@@ -17,7 +17,8 @@ namespace zorvan::test {
 // records every write, a capture device fed by the test, a set clock and
 // scripted dialogs. The settings file lives in a temporary folder.
 struct WindowRig {
-    WindowRig();
+    // `serialDevice` replaces the fake serial device (a real one on a pseudo-terminal).
+    explicit WindowRig(SerialDevice* serialDevice = nullptr);
     ~WindowRig();
 
     FakeSerialDevice serial;
