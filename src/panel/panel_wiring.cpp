@@ -3,6 +3,7 @@
 #include "panel/frequency_entry.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
+#include "panel/status_display.h"
 #include "panel/tuning_buttons.h"
 #include "station/station.h"
 
@@ -69,6 +70,7 @@ void wirePanel(Station& st) {
     wireKeypad(st);
     wireTuningButtons(st);
     wireLevelsAndAntenna(st);
+    PrepareStatusDisplay(st);
     st.timers.setHandler("Timer2", [&st] { SeekTick(st); });
     st.timers.setHandler("Timer4", [&st] { DrawLevelBar(st); });
 }

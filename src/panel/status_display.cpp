@@ -8,6 +8,7 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
+#include <QFont>
 #include <cmath>
 
 namespace zorvan {
@@ -61,6 +62,13 @@ double PointerMHz(const ViewState& view) {
     const double span = view.viewRightMHz - left;
     const double offset = 0.001 * std::floor(1000.0 * (span / 18700.0 * view.pointerX));
     return 0.001 * std::floor(1000.0 * (left + offset));
+}
+
+void PrepareStatusDisplay(Station& st) {
+    auto* p = st.controls.get<PictureBox>("Picture3");
+    QFont f = p->font();
+    f.setStretch(QFont::Condensed);
+    p->setFont(f);
 }
 
 void DrawStatusPanel(Station& st) {

@@ -10,6 +10,9 @@ struct ViewState;
 // Tunes the receiver to the tuning state (written only when the command
 // changed), redraws the status display and shows the frequency in Text9.
 void TuneAndRedraw(Station& station);
+// Gives Picture3 its typeface: narrow enough for the 30-point frequency lines
+// to sit side by side.
+void PrepareStatusDisplay(Station& station);
 // Clears Picture3 and draws the whole status display from the current state.
 void DrawStatusPanel(Station& station);
 // Text9 := tuneMHz in the general number format.

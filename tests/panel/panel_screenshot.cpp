@@ -1,0 +1,48 @@
+// Shows the real main window on fake hardware, operates the receiver panel as
+// an operator would (tab 1, "управление приёмником", a mode, a keyed-in
+// frequency, a step, the squelch) and saves what the screen shows as a PNG.
+// Run under an X server (tools/screenshot_panel.sh starts Xvfb).
+#include "platform/widgets.h"
+#include "support/window_rig.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    zorvan::test::WindowRig rig;
+    int error = 0;
+    rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
+    rig.window->move(0, 0);
+    rig.window->show();
+    QTest::qWaitForWindowExposed(rig.window.get());
+
+    rig.get<zorvan::TabStrip>("TabStrip1")->clickTab(1);
+    rig.click("Command95");
+    rig.click("Command18"); // NFM
+    for (const char* key : {"Command4", "Command7", "Command8", "Command14", "Command8", "Command6"}) rig.click(key);
+    rig.fire("Timer2");
+    rig.click("Command15"); // 145.53 MHz
+    rig.click("Command33"); // step 10 kHz
+    rig.get<QScrollBar>("VScroll2")->setValue(-128);
+    rig.get<QScrollBar>("VScroll1")->setValue(-100);
+    rig.fire("Timer2");
+    QTest::qWait(300);
+
+    QPixmap shot = rig.window->screen()->grabWindow(0);
+    if (shot.isNull()) shot = rig.window->grab();
+    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%s: %s MHz\n", argv[1], qPrintable(zorvan::controlText(rig.controls().find("Text9"))));
+    return 0;
+}
