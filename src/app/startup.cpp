@@ -1,11 +1,55 @@
 #include "app/startup.h"
 
+#include "app/main_window.h"
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/picture_box.h"
+#include "recorder/recording_control.h"
+#include "recorder/settings_file.h"
 #include "station/station.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 
 namespace zorvan {
 
-void startUp(Station&) {}
+namespace {
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 2;
 
-void shutDown(Station&) {}
+void selectIndex(Station& station, const char* name, int index) {
+    station.controls.get<QComboBox>(QString::fromLatin1(name))->setCurrentIndex(index);
+}
+} // namespace
+
+void startUp(Station& station) {
+    station.caption = QString::fromUtf8(MainWindow::kDesignCaption) +
+                      QStringLiteral(" v%1.%2").arg(kVersionMajor).arg(kVersionMinor);
+    if (station.window) station.window->setWindowTitle(station.caption);
+
+    station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
+    LoadSettings(station.recorder);
+
+    station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);
+    station.controls.get<PictureBox>(QStringLiteral("picPeakRight"))->setWidthTwips(0);
+
+    selectIndex(station, "cmbBits", 0);
+    selectIndex(station, "cmbFrequency", 1);
+    selectIndex(station, "cmbOutMode", 1); // its handler falls back to "Wave"
+
+    // The folder boxes show where "D:\" really is.
+    for (const char* box : {"Text13", "Text20", "Text4"})
+        setControlText(station.controls.find(QString::fromLatin1(box)), defaultAudioFolder());
+
+    station.waveIn.lastErrorText.clear();
+    station.waveIn.SetMessageHook(true);
+}
+
+void shutDown(Station& station) {
+    station.waveIn.SetMessageHook(false);
+    station.waveIn.StopRecording();
+    station.waveIn.StopMonitoring();
+    SaveSettings(station.recorder);
+}
 
 } // namespace zorvan

@@ -205,8 +205,10 @@ bool WaveIn::CallbackProc(QObject*, QEvent* event) {
     } else {
         if ((h->flags & kHeaderDone) && h->data)
             writer_.WriteData(QByteArray(h->data, qsizetype(h->bytesRecorded)), lastErrorText);
-        if (recordDevice_)
-            for (auto& r : recordHeaders_) recordDevice_->addBuffer(&r);
+        // Only this header goes back to the queue: re-adding the others too
+        // would clear the done bit of a buffer whose event is still on its way
+        // (several filled while the window was busy), and its sound would be lost.
+        if (recordDevice_) recordDevice_->addBuffer(h);
     }
     return false;
 }

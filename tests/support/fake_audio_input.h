@@ -3,6 +3,7 @@
 #include "platform/audio_input.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <vector>
 
 namespace zorvan::test {
@@ -11,27 +12,52 @@ namespace zorvan::test {
 class FakeAudioInput : public AudioInput {
 public:
     struct Stream : AudioStream {
+        FakeAudioInput* owner = nullptr;
         AudioFormat format;
         Sink sink;
         bool running = false;
+        ~Stream() override {
+            if (owner) std::erase(owner->streams, this);
+        }
         void start() override { running = true; }
         void stop() override { running = false; }
     };
 
+    ~FakeAudioInput() override {
+        for (Stream* s : streams) s->owner = nullptr;
+    }
+
     std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override {
+        ++opens;
         if (!failText.isEmpty()) {
             errorText = failText;
             return nullptr;
         }
         auto s = std::make_unique<Stream>();
+        s->owner = this;
         s->format = format;
         s->sink = std::move(sink);
         streams.push_back(s.get());
         return s;
     }
 
+    // The open stream with that channel count (2: monitoring, 1: recording), or null.
+    Stream* stream(int channels) const {
+        auto it = std::find_if(streams.begin(), streams.end(),
+                               [channels](Stream* s) { return s->format.channels == channels; });
+        return it == streams.end() ? nullptr : *it;
+    }
+    // Bytes captured on the stream with that channel count; false when it is not open.
+    bool feed(int channels, const QByteArray& bytes) const {
+        Stream* s = stream(channels);
+        if (!s) return false;
+        s->sink(bytes.constData(), bytes.size());
+        return true;
+    }
+
     QString failText; // when set, every open fails with this text
-    std::vector<Stream*> streams; // streams opened so far (owned by their users)
+    int opens = 0;    // open attempts so far
+    std::vector<Stream*> streams; // streams open now (owned by their users)
 };
 
 } // namespace zorvan::test

@@ -1,0 +1,151 @@
+// Real capture: a 1 kHz tone played into the PulseAudio null sink "rx" is
+// captured from its remapped monitor, the default source.
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/picture_box.h"
+#include "recorder/level_meter.h"
+#include "station/station.h"
+#include "support/fake_audio_input.h"
+#include "support/fake_serial_device.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMediaDevices>
+#include <QAudioDevice>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+constexpr int kToneAmplitude = 16384; // -13.862 dB: a left bar of 3000 twips
+constexpr int kDecibelStepTwips = 35;  // 3135 / 90, rounded up
+
+bool pulseReachable(QString& why) {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    if (!p.waitForStarted(10000)) {
+        why = QStringLiteral("pactl is not installed");
+        return false;
+    }
+    p.waitForFinished(10000);
+    if (p.exitCode() != 0) {
+        why = QStringLiteral("no PulseAudio server (run the tests through scripts/test.sh, which starts one)");
+        return false;
+    }
+    if (QMediaDevices::defaultAudioInput().isNull()) {
+        why = QStringLiteral("Qt sees no audio input on the PulseAudio server");
+        return false;
+    }
+    return true;
+}
+
+// Ten seconds of a stereo 1 kHz sine, raw s16le at 44100 Hz.
+QString writeTone(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("tone.raw");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QByteArray b(44100 * 10 * 4, '\0');
+    for (int i = 0; i < 44100 * 10; ++i) {
+        const auto v = qint16(std::lround(kToneAmplitude * std::sin(2 * M_PI * 1000 * i / 44100.0)));
+        qToLittleEndian(v, b.data() + 4 * i);
+        qToLittleEndian(v, b.data() + 4 * i + 2);
+    }
+    f.write(b);
+    return path;
+}
+
+struct Tone {
+    QProcess player;
+    explicit Tone(const QString& raw) {
+        const QString sink = qEnvironmentVariable("ZORVAN_PULSE_SINK", QStringLiteral("rx"));
+        player.start(QStringLiteral("pacat"), {QStringLiteral("-d"), sink, QStringLiteral("--format=s16le"),
+                                               QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"), raw});
+        player.waitForStarted(10000);
+    }
+    ~Tone() {
+        player.kill();
+        player.waitForFinished(10000);
+    }
+};
+
+struct RealWindow {
+    QTemporaryDir home;
+    FakeSerialDevice serial;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<AudioInput> audio = makeSystemAudioInput();
+    std::unique_ptr<MainWindow> window;
+    RealWindow() {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        window = std::make_unique<MainWindow>(Services{&serial, audio.get(), &clock, &dialogs});
+        window->show();
+    }
+    int leftWidth() { return window->controls().get<PictureBox>("picPeakLeft")->widthTwips(); }
+    void click(const char* name) { window->controls().get<QAbstractButton>(name)->click(); }
+};
+
+TEST(RealCapture, ToneGivesTheLevelSilenceGivesNothingAndARecordingHoldsTheTone) {
+    QString why;
+    if (!pulseReachable(why)) GTEST_SKIP() << "real capture skipped: " << why.toStdString();
+
+    RealWindow w;
+    Station& s = w.window->station();
+    const QString raw = writeTone(w.home);
+
+    EnsureLevelMonitoring(s);
+    ASSERT_TRUE(s.waveIn.monitorRunning()) << w.dialogs.messageTexts().join('\n').toStdString();
+
+    {
+        Tone tone(raw);
+        // Wait for the tone to reach the meter; then the bar must sit at its level.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.leftWidth() > 2000; }, 15000)) << "width " << w.leftWidth();
+        QTest::qWait(200);
+        EXPECT_NEAR(w.leftWidth(), 3000, kDecibelStepTwips);
+        EXPECT_NEAR(s.recorder.signalLevel, 3129.31, 80);
+
+        // A manual recording of about a second while the tone plays.
+        QDir().mkpath(w.home.path() + "/rec");
+        w.dialogs.folderAnswers.push_back(w.home.path() + "/rec");
+        w.click("Command1");
+        s.tuning.tuneMHz = 145.025;
+        w.click("Command27");
+        ASSERT_TRUE(s.waveIn.recordingActive());
+        QTest::qWait(1000);
+        w.click("Command29");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.leftWidth() == 0; }, 15000)) << "silence, width " << w.leftWidth();
+
+    QFile f(w.home.path() + "/rec/145,25_05-03-24__14-07-09.wav");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    ASSERT_GT(all.size(), 44);
+    const quint32 dataSize = qFromLittleEndian<quint32>(all.constData() + 40);
+    EXPECT_EQ(dataSize, quint32(all.size() - 44));
+    ASSERT_GT(dataSize, 0u);
+    EXPECT_EQ(dataSize % 8820, 0u) << "whole buffers of 0.1 s";
+
+    // The samples hold the tone: its amplitude and about 2000 zero crossings a second.
+    const auto* p = reinterpret_cast<const qint16*>(all.constData() + 44);
+    const int n = int(dataSize / 2);
+    int peak = 0, crossings = 0, loud = 0;
+    for (int i = 0; i < n; ++i) {
+        peak = std::max(peak, std::abs(int(qFromLittleEndian(p[i]))));
+        if (std::abs(int(qFromLittleEndian(p[i]))) > kToneAmplitude / 2) ++loud;
+        if (i > 0 && (qFromLittleEndian(p[i - 1]) < 0) != (qFromLittleEndian(p[i]) < 0)) ++crossings;
+    }
+    EXPECT_NEAR(peak, kToneAmplitude, kToneAmplitude * 0.12); // within one dB
+    const double seconds = n / 44100.0;
+    EXPECT_NEAR(crossings / seconds, 2000, 200);
+    EXPECT_GT(loud, n / 2) << "a sine spends two thirds of its time above half its amplitude";
+}
+
+} // namespace
+} // namespace zorvan::test

@@ -1,0 +1,133 @@
+// The INI module and the recorder's settings file, on real files.
+#include "platform/ini_file.h"
+#include "recorder/recorder_state.h"
+#include "recorder/settings_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+QString write(const QTemporaryDir& dir, const QByteArray& content) {
+    const QString path = dir.filePath("melvora.ini");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST(IniFile, ReadsWithProfileRules) {
+    QTemporaryDir dir;
+    const QString path = write(dir, "; comment\n"
+                                    "[Other]\n"
+                                    "Count=7\n"
+                                    "[ mp3 ]\r\n"
+                                    "  mp3 type  =  2  \r\n"
+                                    "Count=12abc\n"
+                                    "Neg=-40\n"
+                                    "Letters=abc\n"
+                                    "Empty=\n"
+                                    "Lame = \"/opt/enc dir\" \n"
+                                    "Spaced = a b \n");
+    struct IntCase {
+        const char *section, *key;
+        int expected;
+    };
+    const IntCase ints[] = {
+        {"MP3", "MP3 Type", 2},  {"mp3", "MP3 TYPE", 2}, {"MP3", "Count", 12}, {"Other", "count", 7},
+        {"MP3", "Neg", -40},     {"MP3", "Letters", 0},  {"MP3", "Empty", 0},  {"MP3", "Missing", 77},
+        {"Nope", "Count", 77},
+    };
+    for (const IntCase& c : ints)
+        EXPECT_EQ(ReadIniInt(c.section, c.key, path, 77), c.expected) << c.section << "/" << c.key;
+
+    EXPECT_EQ(ReadIniString("MP3", "lame", path), "/opt/enc dir");
+    EXPECT_EQ(ReadIniString("MP3", "Spaced", path), "a b");
+    EXPECT_EQ(ReadIniString("MP3", "Missing", path, "dflt"), "dflt");
+    EXPECT_EQ(ReadIniInt("MP3", "MP3 Type", dir.filePath("none.ini"), 5), 5);
+    EXPECT_EQ(ReadIniString("MP3", "Lame", dir.filePath("none.ini")), "");
+}
+
+TEST(IniFile, LongValuesAreCutAt255Characters) {
+    QTemporaryDir dir;
+    const QString path = write(dir, "[A]\nK=" + QByteArray(400, 'z') + "\n");
+    EXPECT_EQ(ReadIniString("A", "K", path), QString(255, 'z'));
+}
+
+TEST(IniFile, WritingAKeyKeepsEveryOtherLine) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char *section, *key, *value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"replaces in place, whatever the case", "; top\n[Other]\nx=1\n[mp3]\nCBR Bitrate = 99\nz=2\n\n[Last]\ny=3\n",
+         "MP3", "cbr bitrate", "192", "; top\n[Other]\nx=1\n[mp3]\ncbr bitrate=192\nz=2\n\n[Last]\ny=3\n"},
+        {"adds a key at the end of its section", "[MP3]\na=1\n\n[Last]\ny=3\n", "MP3", "b", "2",
+         "[MP3]\na=1\nb=2\n\n[Last]\ny=3\n"},
+        {"adds a missing section", "[Other]\nx=1\n", "MP3", "Lame", "", "[Other]\nx=1\n[MP3]\nLame=\n"},
+        {"keeps CR LF line ends", "[MP3]\r\na=1\r\n", "MP3", "a", "5", "[MP3]\r\na=5\r\n"},
+        {"file without a last line end", "[MP3]\na=1", "MP3", "a", "5", "[MP3]\na=5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = write(dir, c.before);
+        EXPECT_TRUE(WriteIniString(c.section, c.key, c.value, path));
+        EXPECT_EQ(read(path), c.after);
+    }
+}
+
+TEST(IniFile, WritingCreatesTheFileAndItsFolder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a/b/melvora.ini");
+    EXPECT_TRUE(WriteIniString("MP3", "Lame", "/x", path));
+    EXPECT_EQ(read(path), "[MP3]\nLame=/x\n");
+}
+
+TEST(RecorderSettings, FirstSaveWritesAllEightKeysAtTheirDefaults) {
+    QTemporaryDir dir;
+    RecorderState r;
+    r.iniPath = dir.filePath("melvora.ini");
+    LoadSettings(r);
+    SaveSettings(r);
+    EXPECT_EQ(read(r.iniPath), "[MP3]\n"
+                               "MP3 Type=0\n"
+                               "VBR Max Bitrate=320\n"
+                               "VBR Min Bitrate=256\n"
+                               "ABR Average Bitrate=128\n"
+                               "VBR Quality=2\n"
+                               "VBR Routine=0\n"
+                               "CBR Bitrate=192\n"
+                               "Lame=\n");
+}
+
+TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
+    QTemporaryDir dir;
+    RecorderState r;
+    r.iniPath = write(dir, "[Window]\nLeft=10\n[mp3]\nvbr quality=abc\nmp3 type=1\nCBR Bitrate=64\n"
+                           "Lame=/usr/local/bin\nExtra=keep me\n");
+    LoadSettings(r);
+    EXPECT_EQ(r.mp3Settings.vbrQuality, 0) << "letters read as 0";
+    EXPECT_EQ(r.mp3Settings.mp3Type, 1);
+    EXPECT_EQ(r.mp3Settings.cbrBitrate, 64);
+    EXPECT_EQ(r.mp3Settings.vbrMaxBitrate, 320);
+    EXPECT_EQ(r.mp3Settings.lamePath, "/usr/local/bin");
+    SaveSettings(r);
+    EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
+                               "Lame=/usr/local/bin\nExtra=keep me\n"
+                               "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
+                               "VBR Routine=0\n");
+}
+
+} // namespace
+} // namespace zorvan::test

@@ -1,0 +1,136 @@
+// Recordings read back from disk: our own header parser and sox.
+#include "capture_rig.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+// `sox --i <option> file`, trimmed; empty when sox is missing or refuses the file.
+QString soxInfo(const QString& option, const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("sox"), {QStringLiteral("--i"), option, path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void expectPlainPcmHeader(const WavInfo& w) {
+    EXPECT_EQ(w.riff, "RIFF");
+    EXPECT_EQ(w.wave, "WAVE");
+    EXPECT_EQ(w.fmt, "fmt ");
+    EXPECT_EQ(w.fmtSize, 16u);
+    EXPECT_EQ(w.tag, 1);
+    EXPECT_EQ(w.dataId, "data");
+    EXPECT_EQ(w.riffSize, quint32(w.fileLength - 8));
+    EXPECT_EQ(w.dataSize, quint32(w.fileLength - 44));
+}
+
+TEST(WavFiles, RecordingsReadBackWithTheirSizes) {
+    struct Case {
+        const char* name;
+        int bits, rate, buffers;
+        qint64 fileLength;
+        quint32 byteRate;
+        quint16 blockAlign;
+    };
+    const Case cases[] = {
+        {"10 buffers at 16 bits, 44100 Hz", 16, 44100, 10, 88244, 88200, 2},
+        {"stopped before the first buffer", 16, 44100, 0, 44, 88200, 2},
+        {"8 bits at 22050 Hz: odd sizes, no pad byte", 8, 22050, 3, 44 + 3 * 2205, 22050, 1},
+        {"one odd 8-bit buffer", 8, 22050, 1, 44 + 2205, 22050, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureRig rig;
+        const QString path = rig.path("rec.wav");
+        ASSERT_TRUE(rig.wave.StartRecording(1, c.bits, c.rate, 0, path));
+        const int n = int(rig.wave.recordBufferBytes());
+        QByteArray expected;
+        for (int i = 0; i < c.buffers; ++i) {
+            const QByteArray b = pattern(n, i);
+            expected += b;
+            rig.feedRecording(b);
+            rig.deliver();
+        }
+        rig.wave.StopRecording();
+
+        const WavInfo w = readWav(path);
+        expectPlainPcmHeader(w);
+        EXPECT_EQ(w.fileLength, c.fileLength);
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.rate, quint32(c.rate));
+        EXPECT_EQ(w.byteRate, c.byteRate);
+        EXPECT_EQ(w.blockAlign, c.blockAlign);
+        EXPECT_EQ(w.bits, c.bits);
+        EXPECT_EQ(w.samples, expected);
+
+        EXPECT_EQ(soxInfo(QStringLiteral("-r"), path), QString::number(c.rate));
+        EXPECT_EQ(soxInfo(QStringLiteral("-b"), path), QString::number(c.bits));
+        EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QString::number(expected.size() / c.blockAlign));
+    }
+}
+
+TEST(WavFiles, FirstBytesOfTheTenBufferFile) {
+    // The header of the worked example, byte for byte.
+    CaptureRig rig;
+    const QString path = rig.path("ten.wav");
+    ASSERT_TRUE(rig.wave.StartRecording(1, 16, 44100, 0, path));
+    for (int i = 0; i < 10; ++i) {
+        rig.feedRecording(QByteArray(8820, '\0'));
+        rig.deliver();
+    }
+    rig.wave.StopRecording();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(44);
+    const QByteArray expected = QByteArray::fromHex("52494646" "ac580100" "57415645" "666d7420" "10000000"
+                                                    "0100" "0100" "44ac0000" "88580100" "0200" "1000"
+                                                    "64617461" "88580100");
+    EXPECT_EQ(head.toHex(), expected.toHex());
+}
+
+TEST(WavFiles, ExistingFileIsReplacedNotAppendedTo) {
+    CaptureRig rig;
+    const QString path = rig.path("old.wav");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(50000, 'x'));
+    }
+    ASSERT_TRUE(rig.wave.StartRecording(1, 16, 8000, 0, path));
+    rig.feedRecording(pattern(1600, 0));
+    rig.deliver();
+    rig.wave.StopRecording();
+    const WavInfo w = readWav(path);
+    EXPECT_EQ(w.fileLength, 44 + 1600);
+    EXPECT_EQ(w.samples, pattern(1600, 0));
+}
+
+// A recording never stopped (the program died) is still a playable WAV
+// holding every buffer written.
+TEST(WavFiles, FileCutOffWithoutTheStopIsAValidWavOfTheBuffersWritten) {
+    for (int buffers : {0, 1, 4}) {
+        SCOPED_TRACE(buffers);
+        CaptureRig rig;
+        const QString path = rig.path("cut.wav");
+        ASSERT_TRUE(rig.wave.StartRecording(1, 16, 11025, 0, path));
+        QByteArray expected;
+        for (int i = 0; i < buffers; ++i) {
+            const QByteArray b = pattern(2204, 40 + i);
+            expected += b;
+            rig.feedRecording(b);
+            rig.deliver();
+        }
+        // Read while the recording is still open: what a crash would leave.
+        const WavInfo w = readWav(path);
+        expectPlainPcmHeader(w);
+        EXPECT_EQ(w.rate, 11025u);
+        EXPECT_EQ(w.samples, expected);
+        EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QString::number(expected.size() / 2));
+    }
+}
+
+} // namespace
+} // namespace zorvan::test
