@@ -67,7 +67,7 @@ ControlTable channelPanelControls() {
         {.name = "VScroll5", .kind = K::VScrollBar, .parent = kPanel, .left = kEd + 3480, .top = 760, .width = 300,
          .height = 1200, .min = 0, .max = 255, .value = 0},
         textBox("Text24", kEd + 3900, 760, 900),
-        label("lblSquelch", kEd + 4860, 760, 500, 288, "ШП %"),
+        label("lblSquelch", kEd + 4860, 760, 300, 288, "%"),
         {.name = "Check1", .kind = K::CheckBox, .parent = kPanel, .left = kEd + 3900, .top = 1120, .width = 2500,
          .height = 288, .text = "записывать сигнал"},
 

@@ -157,7 +157,7 @@ ControlTable receiverPanelControls() {
         textBox("Text20", 10200, 840, 2655, 405, "D:\\"),
         button("Command21", 12960, 840, 540, 375, "папка"),
         button("Command65", 13560, 840, 900, 375, " сохранить"),
-        button("Command61", 14520, 840, 780, 375, "добавить"),
+        button("Command61", 14520, 840, 820, 375, "добавить"),
         button("Command56", 15360, 840, 780, 375, "удалить"),
         button("Command62", 16200, 840, 900, 375, "очистить"),
         levelBar("VScroll3", 17160, 840, 340, 1400),

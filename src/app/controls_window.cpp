@@ -32,7 +32,8 @@ ControlTable windowFrameControls() {
         {.name = "Command50", .kind = K::Button, .left = 18480, .top = 0, .width = 495, .height = 252},
 
         {.name = "TabStrip1", .kind = K::TabStrip, .left = 0, .top = 0, .width = 18972, .height = 372,
-         .items = {"ручное управление приёмником", "сканирование каналов"}},
+         .items = {"ручное управление приёмником", "сканирование каналов"},
+         .fontPoints = 7.5}, // both tabs fit left of the bar row lying over the strip
 
         {.name = "Picture1", .kind = K::PictureBox, .left = 0, .top = 360, .width = 18972, .height = 3735,
          .backColor = kSystemWhite},

@@ -75,11 +75,15 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
         return p;
     }
     case ControlKind::Button: {
-        auto* b = new QPushButton(s.text, parent);
+        auto* b = new CaptionButton(s.text, parent);
         b->setAutoDefault(false);
         return b;
     }
-    case ControlKind::TextBox: return new QLineEdit(s.text, parent);
+    case ControlKind::TextBox: {
+        auto* e = new QLineEdit(s.text, parent);
+        e->setCursorPosition(0); // a long text shows its beginning
+        return e;
+    }
     case ControlKind::MultiLineTextBox: {
         auto* t = new QPlainTextEdit(s.text, parent);
         return t;
@@ -90,7 +94,10 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
         c->setEditable(s.kind == ControlKind::ComboBox);
         c->addItems(s.items);
         c->setCurrentIndex(-1);
-        if (c->isEditable()) c->setEditText(s.text);
+        if (c->isEditable()) {
+            c->setEditText(s.text);
+            c->lineEdit()->setCursorPosition(0);
+        }
         else if (!s.text.isEmpty()) c->setCurrentText(s.text);
         return c;
     }
@@ -143,10 +150,13 @@ Qt::Alignment alignmentOf(TextAlign a) {
     return {};
 }
 
+// The controls' own text size: the panels are laid out for a small dialog font.
+constexpr double kControlPoints = 8;
+
 void applyTextStyle(QWidget* w, const ControlSpec& s) {
-    if (s.fontPoints > 0 || s.bold) {
+    if (s.kind != ControlKind::PictureBox) {
         QFont f = w->font();
-        if (s.fontPoints > 0) f.setPointSizeF(s.fontPoints);
+        f.setPointSizeF(s.fontPoints > 0 ? s.fontPoints : kControlPoints);
         f.setBold(s.bold);
         w->setFont(f);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPushButton>
 #include <QTabBar>
 #include <QWidget>
 
@@ -22,6 +23,17 @@ protected:
 
 private:
     QColor fill_{Qt::yellow};
+};
+
+// A push button whose caption wraps onto more lines when the button is
+// narrower than the text, as the station's tall, narrow buttons need.
+class CaptionButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CaptionButton(const QString& text, QWidget* parent = nullptr) : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // The two-tab strip. Tabs are numbered from 1, as the window's logic counts them;
