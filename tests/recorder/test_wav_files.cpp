@@ -2,6 +2,8 @@
 #include "capture_rig.h"
 
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,47 @@ TEST(WavFiles, FileCutOffWithoutTheStopIsAValidWavOfTheBuffersWritten) {
         EXPECT_EQ(w.samples, expected);
         EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QString::number(expected.size() / 2));
     }
+}
+
+// Writes that fail part-way (the file may not grow past a limit): the failed
+// buffers are skipped with their error text kept, and the header always
+// describes what the file really holds.
+TEST(WavFiles, FailingWritesAreSkippedAndTheHeaderMatchesTheFile) {
+    CaptureRig rig;
+    const QString path = rig.path("limited.wav");
+    ASSERT_TRUE(rig.wave.StartRecording(1, 16, 8000, 0, path));
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+    rlimit limited = old;
+    limited.rlim_cur = 44 + 1600 + 800; // room for one and a half buffers
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    rig.feedRecording(pattern(1600, 1));
+    rig.deliver();
+    EXPECT_TRUE(rig.wave.lastErrorText.isEmpty());
+    rig.feedRecording(pattern(1600, 2)); // half of it fits
+    rig.deliver();
+    EXPECT_FALSE(rig.wave.lastErrorText.isEmpty());
+    const WavInfo cut = readWav(path);
+    EXPECT_EQ(cut.fileLength, 44 + 2400);
+    EXPECT_EQ(cut.dataSize, 2400u);
+    EXPECT_EQ(cut.riffSize, 2436u);
+    rig.wave.lastErrorText.clear();
+    rig.feedRecording(pattern(1600, 3)); // nothing fits
+    rig.deliver();
+    EXPECT_FALSE(rig.wave.lastErrorText.isEmpty());
+    rig.wave.StopRecording();
+
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    const WavInfo w = readWav(path);
+    expectPlainPcmHeader(w);
+    EXPECT_EQ(w.fileLength, 44 + 2400);
+    EXPECT_EQ(w.samples, pattern(1600, 1) + pattern(1600, 2).left(800));
+    EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QStringLiteral("1200"));
 }
 
 } // namespace
