@@ -19,21 +19,21 @@
 
 namespace zorvan {
 
-void Controls::add(const QString& name, QWidget* w, const ControlSpec& spec) {
+void Controls::add(const QString& name, QWidget* w, const ControlSpec& decl) {
     if (widgets_.contains(name)) throw std::logic_error("control declared twice: " + name.toStdString());
     widgets_.insert(name, w);
-    specs_.insert(name, spec);
+    declarations_.insert(name, decl);
     order_ << name;
 }
 
 QString Controls::tag(const QString& name) const {
-    auto it = specs_.find(name);
-    return it == specs_.end() ? QString() : it->tag;
+    auto it = declarations_.find(name);
+    return it == declarations_.end() ? QString() : it->tag;
 }
 
-const ControlSpec* Controls::spec(const QString& name) const {
-    auto it = specs_.find(name);
-    return it == specs_.end() ? nullptr : &*it;
+const ControlSpec* Controls::declaration(const QString& name) const {
+    auto it = declarations_.find(name);
+    return it == declarations_.end() ? nullptr : &*it;
 }
 
 namespace {

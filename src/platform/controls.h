@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/control_spec.h"
+#include "platform/control_declaration.h"
 
 #include <QHash>
 #include <QString>
@@ -15,7 +15,7 @@ class PictureBox;
 // when it is constructed; a missing name is a programming error and throws.
 class Controls {
 public:
-    void add(const QString& name, QWidget* w, const ControlSpec& spec);
+    void add(const QString& name, QWidget* w, const ControlSpec& decl);
 
     QWidget* find(const QString& name) const { return widgets_.value(name, nullptr); }
     bool contains(const QString& name) const { return widgets_.contains(name); }
@@ -29,12 +29,12 @@ public:
     // The declared tag of a control ("" when it has none); the widget's
     // "tag" property holds the same text.
     QString tag(const QString& name) const;
-    const ControlSpec* spec(const QString& name) const;
+    const ControlSpec* declaration(const QString& name) const;
     QStringList names() const { return order_; }
 
 private:
     QHash<QString, QWidget*> widgets_;
-    QHash<QString, ControlSpec> specs_;
+    QHash<QString, ControlSpec> declarations_;
     QStringList order_;
 };
 

@@ -114,7 +114,7 @@ TEST_F(ControlTables, EveryNamedControlExistsAsAWidgetOfThatName) {
         QWidget* c = w.controls.find(name);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->objectName(), name);
-        EXPECT_NE(w.controls.spec(name), nullptr);
+        EXPECT_NE(w.controls.declaration(name), nullptr);
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(ControlTables, ControlsSitWhereTheStationPutsThemWithTheirDesignTexts) {
     auto& w = built();
     for (const auto& c : kPlaced) {
         SCOPED_TRACE(c.name);
-        const ControlSpec* s = w.controls.spec(c.name);
+        const ControlSpec* s = w.controls.declaration(c.name);
         ASSERT_NE(s, nullptr);
         QWidget* widget = w.controls.find(c.name);
         EXPECT_EQ(s->kind, c.kind);
@@ -312,7 +312,7 @@ TEST_F(ControlTables, ChildrenOfTheVisiblePanelsLieInsideTheirParent) {
     for (const auto& s : allWindowControls()) {
         if (s.parent.isEmpty() || s.parent == "Frame5" || s.kind == ControlKind::CommonDialog) continue;
         SCOPED_TRACE(s.name.toStdString());
-        const ControlSpec* p = w.controls.spec(s.parent);
+        const ControlSpec* p = w.controls.declaration(s.parent);
         ASSERT_NE(p, nullptr);
         EXPECT_GE(s.left, 0);
         EXPECT_GE(s.top, 0);
@@ -325,7 +325,7 @@ TEST_F(ControlTables, ChildrenOfTheVisiblePanelsLieInsideTheirParent) {
 
 TEST_F(ControlTables, RecorderPanelKeepsEveryChildOutsideItsOwnArea) {
     auto& w = built();
-    const ControlSpec* frame = w.controls.spec("Frame5");
+    const ControlSpec* frame = w.controls.declaration("Frame5");
     ASSERT_NE(frame, nullptr);
     const QRect area(0, 0, frame->width, frame->height);
     int children = 0;
@@ -454,7 +454,7 @@ TEST_F(ControlTables, ColoursAndScales) {
     EXPECT_EQ(w.controls.get<CircleShape>("Pic")->fillColor(), QColor(0xFF, 0xFF, 0x00));
     auto* record = w.controls.get<QPushButton>("Command27");
     EXPECT_EQ(record->palette().color(QPalette::Button), QColor(0xFF, 0, 0));
-    EXPECT_EQ(w.controls.spec("picPeak")->scaleWidth, 3135);
+    EXPECT_EQ(w.controls.declaration("picPeak")->scaleWidth, 3135);
 }
 
 // Esc clicks "Close Port" while it can be used, and does nothing while it is disabled.
