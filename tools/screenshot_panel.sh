@@ -4,7 +4,7 @@
 # Usage: tools/screenshot_panel.sh [OUTPUT.png] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-receiver_panel.png}"
+out="${1:-screenshots/receiver_panel.png}"
 build="${2:-build}"
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 
