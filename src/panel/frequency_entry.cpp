@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kMaxIntDigits = 4;
 constexpr int kMaxFracDigits = 3;
-constexpr double kLowestMHz = 0.001;
-constexpr double kHighestMHz = 3300;
 
 bool keysLocked(const Station& st) { return st.recorder.manualRecording != 0; }
 
@@ -71,10 +69,7 @@ double KeypadFrequency(const PanelState& k) {
     static const double divisors[] = {0, 10, 100, 1000};
     double fraction = 0;
     for (int i = 1; i <= k.keypadFracCount; ++i) fraction += k.keypadFracDigits[i] / divisors[i];
-    const double mhz = whole + fraction;
-    if (mhz > kHighestMHz) return kHighestMHz;
-    if (mhz < kLowestMHz) return kLowestMHz;
-    return mhz;
+    return KeepInTuningRange(whole + fraction);
 }
 
 void ComposeKeypadFrequency(Station& st) {

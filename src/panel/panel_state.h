@@ -30,3 +30,17 @@ struct PanelState {
 };
 
 } // namespace zorvan
+
+namespace zorvan {
+
+// The receiver panel keeps every frequency it computes within 0.001 to 3300 MHz.
+inline constexpr double kLowestTuneMHz = 0.001;
+inline constexpr double kHighestTuneMHz = 3300;
+
+inline double KeepInTuningRange(double mhz) {
+    if (mhz > kHighestTuneMHz) return kHighestTuneMHz;
+    if (mhz < kLowestTuneMHz) return kLowestTuneMHz;
+    return mhz;
+}
+
+} // namespace zorvan

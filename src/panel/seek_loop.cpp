@@ -18,8 +18,6 @@ namespace zorvan {
 
 namespace {
 
-constexpr double kLowestMHz = 0.001;
-constexpr double kHighestMHz = 3300;
 constexpr double kSeekStopPercent = 30;
 // Hold times are counted in units of 0.00001 day (0.864 s).
 constexpr double kHoldUnitDays = 0.00001;
@@ -96,8 +94,7 @@ void SeekTick(Station& st) {
     if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
     t.tuneMHz = roundToKHz(t.tuneMHz);
     if (firstPercent > kSeekStopPercent) t.seekDirection = 0;
-    if (t.tuneMHz > kHighestMHz) t.tuneMHz = kHighestMHz;
-    if (t.tuneMHz < kLowestMHz) t.tuneMHz = kLowestMHz;
+    t.tuneMHz = KeepInTuningRange(t.tuneMHz);
 
     SplitFrequency(t);
     SendTuneCommand(st);

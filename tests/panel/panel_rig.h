@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "support/window_rig.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QScrollBar>
 #include <QStringList>
@@ -59,6 +60,15 @@ struct PanelRig : WindowRig {
     }
     void clickKeys(const QStringList& names) {
         for (const QString& n : names) click(n);
+    }
+    // Chooses a fresh folder with "хранение аудио файлов" and presses "запись":
+    // a real manual recording into a WAV file.
+    void startManualRecording() {
+        const QString folder = home.path() + QStringLiteral("/rec");
+        QDir().mkpath(folder);
+        dialogs.folderAnswers.push_back(folder);
+        click(QStringLiteral("Command1"));
+        click(QStringLiteral("Command27"));
     }
     // Sets the left level bar so that the next measure reads that width.
     void setLevelBarWidth(int twips) { picture("picPeakLeft")->setWidthTwips(twips); }

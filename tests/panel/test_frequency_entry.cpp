@@ -148,12 +148,7 @@ TEST(FrequencyEntry, KeysIgnoreInputDuringAManualRecording) {
     rig.fire("Timer2");
     ASSERT_EQ(rig.text("Text19"), "12");
 
-    // Start a real manual recording: a folder first, then "запись".
-    const QString folder = rig.home.path() + "/rec";
-    QDir().mkpath(folder);
-    rig.dialogs.folderAnswers.push_back(folder);
-    rig.click("Command1");
-    rig.click("Command27");
+    rig.startManualRecording();
     ASSERT_EQ(rig.station().recorder.manualRecording, 1);
 
     press(rig, ".5<<<3");

@@ -152,11 +152,7 @@ TEST(TuningButtons, DuringAManualRecordingStepsAreLockedButModesAreNot) {
     rig.click("Command16");
     enter(rig, "145.5");
     rig.click("Command24");
-    const QString folder = rig.home.path() + "/rec";
-    QDir().mkpath(folder);
-    rig.dialogs.folderAnswers.push_back(folder);
-    rig.click("Command1");
-    rig.click("Command27");
+    rig.startManualRecording();
     ASSERT_EQ(rig.station().recorder.manualRecording, 1);
     rig.take();
 
