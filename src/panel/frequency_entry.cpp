@@ -21,6 +21,11 @@ std::optional<double> boxNumber(Station& st, const char* name) {
     return parseLocaleNumber(controlText(st.controls.get<QWidget>(name)));
 }
 
+// The mark is held in single precision: a mark of 145.499 MHz is stored as
+// 145.49899..., which whole hertz would cut to 145.498. Read it at its own seven
+// digits, the value Text18 shows, before dropping the part below 1 kHz.
+double markAsShown(float mhz) { return QString::number(static_cast<double>(mhz), 'g', 7).toDouble(); }
+
 // Every enter ends the same way: tune, redraw, and from the first tuning on
 // keep the level meter running.
 void finishEnter(Station& st) {
@@ -99,7 +104,7 @@ void EnterTypedFrequency(Station& st) {
 }
 
 void EnterMarkFrequency(Station& st) {
-    if (!keysLocked(st)) st.tuning.tuneMHz = truncateToKHz(st.view.markMHz);
+    if (!keysLocked(st)) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
     finishEnter(st);
 }
 

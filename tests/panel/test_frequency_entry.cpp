@@ -125,7 +125,11 @@ TEST(FrequencyEntry, MarkEnterTakesTheMarkInWholeKilohertz) {
         float mark;
         double tuned;
     };
-    const Case cases[] = {{145.0126f, 145.012}, {433.92f, 433.92}, {0.0f, 0.0}};
+    const Case cases[] = {
+        {145.0126f, 145.012}, {433.92f, 433.92}, {0.0f, 0.0},
+        // Whole-kHz marks whose single lies just below them keep their last kHz.
+        {145.499f, 145.499}, {16.178f, 16.178}, {433.925f, 433.925}, {3299.999f, 3299.999},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);
         PanelRig rig;
