@@ -27,24 +27,78 @@ namespace {
 constexpr int kToneAmplitude = 16384; // -13.862 dB: a left bar of 3000 twips
 constexpr int kDecibelStepTwips = 35;  // 3135 / 90, rounded up
 
-bool pulseReachable(QString& why) {
+// pactl's output in the untranslated form, so its field names can be read.
+bool pactl(const QStringList& args, QString* out = nullptr) {
     QProcess p;
-    p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    if (!p.waitForStarted(10000)) {
-        why = QStringLiteral("pactl is not installed");
-        return false;
-    }
-    p.waitForFinished(10000);
-    if (p.exitCode() != 0) {
-        why = QStringLiteral("no PulseAudio server (run the tests through scripts/test.sh, which starts one)");
-        return false;
-    }
-    if (QMediaDevices::defaultAudioInput().isNull()) {
-        why = QStringLiteral("Qt sees no audio input on the PulseAudio server");
-        return false;
-    }
-    return true;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(10000)) return false;
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+// The value of a "Name: value" line of `pactl info`.
+QString infoField(const QString& info, const QString& name) {
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(name + QStringLiteral(": "))) return line.mid(name.size() + 2).trimmed();
+    return {};
+}
+
+bool listed(const char* kind, const QString& name) {
+    QString out;
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QString::fromLatin1(kind)}, &out)) return false;
+    for (const QString& line : out.split('\n'))
+        if (line.section('\t', 1, 1) == name) return true;
+    return false;
+}
+
+QString sinkName() { return qEnvironmentVariable("ZORVAN_PULSE_SINK", QStringLiteral("rx")); }
+
+// The running server, its address pinned in PULSE_SERVER before the test moves
+// HOME (without it the client looks for the server under the new HOME), and the
+// route the test plays through: a null sink whose remapped monitor is the
+// default source (Qt lists no monitor sources). The default source is put back
+// when the test ends.
+struct PulseServer {
+    QString why; // empty when the server is usable
+    QString previousSource;
+
+    PulseServer() {
+        QProcess probe;
+        probe.start(QStringLiteral("pactl"), {QStringLiteral("--version")});
+        if (!probe.waitForStarted(10000)) {
+            why = QStringLiteral("pactl is not installed");
+            return;
+        }
+        probe.waitForFinished(10000);
+        QString info;
+        if (!pactl({QStringLiteral("info")}, &info)) {
+            why = QStringLiteral("no PulseAudio server is running");
+            return;
+        }
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            const QString server = infoField(info, QStringLiteral("Server String"));
+            if (!server.isEmpty())
+                qputenv("PULSE_SERVER", (server.startsWith('/') ? QStringLiteral("unix:") + server : server).toUtf8());
+        }
+        const QString sink = sinkName();
+        if (!listed("sinks", sink))
+            pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + sink});
+        if (!listed("sources", QStringLiteral("rxin")))
+            pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                   QStringLiteral("master=") + sink + QStringLiteral(".monitor"), QStringLiteral("source_name=rxin")});
+        const QString source = infoField(info, QStringLiteral("Default Source"));
+        if (source != QStringLiteral("rxin")) {
+            previousSource = source;
+            pactl({QStringLiteral("set-default-source"), QStringLiteral("rxin")});
+        }
+    }
+    ~PulseServer() {
+        if (!previousSource.isEmpty()) pactl({QStringLiteral("set-default-source"), previousSource});
+    }
+};
 
 // Ten seconds of a stereo 1 kHz sine, raw s16le at 44100 Hz.
 QString writeTone(const QTemporaryDir& dir) {
@@ -61,11 +115,12 @@ QString writeTone(const QTemporaryDir& dir) {
     return path;
 }
 
+// Plays raw stereo s16le into the sink while it lives; /dev/zero keeps data
+// flowing through the monitor so that silence is measured too.
 struct Tone {
     QProcess player;
     explicit Tone(const QString& raw) {
-        const QString sink = qEnvironmentVariable("ZORVAN_PULSE_SINK", QStringLiteral("rx"));
-        player.start(QStringLiteral("pacat"), {QStringLiteral("-d"), sink, QStringLiteral("--format=s16le"),
+        player.start(QStringLiteral("pacat"), {QStringLiteral("-d"), sinkName(), QStringLiteral("--format=s16le"),
                                                QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"), raw});
         player.waitForStarted(10000);
     }
@@ -93,8 +148,10 @@ struct RealWindow {
 };
 
 TEST(RealCapture, ToneGivesTheLevelSilenceGivesNothingAndARecordingHoldsTheTone) {
-    QString why;
-    if (!pulseReachable(why)) GTEST_SKIP() << "real capture skipped: " << why.toStdString();
+    PulseServer pulse;
+    if (!pulse.why.isEmpty()) GTEST_SKIP() << "real capture skipped: " << pulse.why.toStdString();
+    Tone silence(QStringLiteral("/dev/zero"));
+    ASSERT_FALSE(QMediaDevices::defaultAudioInput().isNull()) << "Qt sees no audio input on the PulseAudio server";
 
     RealWindow w;
     Station& s = w.window->station();
