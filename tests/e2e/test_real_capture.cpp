@@ -175,7 +175,19 @@ TEST(RealCapture, ToneGivesTheLevelSilenceGivesNothingAndARecordingHoldsTheTone)
         s.tuning.tuneMHz = 145.025;
         w.click("Command27");
         ASSERT_TRUE(s.waveIn.recordingActive());
-        QTest::qWait(1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.waveIn.writer().writePosition() > 45 + 2 * 8820; }, 5000))
+            << "buffers written before the pause";
+
+        // Pausing stops the real stream and resuming starts it again in the same file.
+        w.click("Command28");
+        QTest::qWait(50); // the buffer handed back by the pause is dropped
+        const qint64 pausedAt = s.waveIn.writer().writePosition();
+        QTest::qWait(300);
+        EXPECT_EQ(s.waveIn.writer().writePosition(), pausedAt) << "nothing is written while paused";
+        w.click("Command28");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.waveIn.writer().writePosition() > pausedAt; }, 5000))
+            << "the resumed stream delivers again";
+        QTest::qWait(500);
         w.click("Command29");
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.leftWidth() == 0; }, 15000)) << "silence, width " << w.leftWidth();
