@@ -15,8 +15,6 @@ namespace {
 constexpr int kMaxIntDigits = 4;
 constexpr int kMaxFracDigits = 3;
 
-bool keysLocked(const Station& st) { return st.recorder.manualRecording != 0; }
-
 std::optional<double> boxNumber(Station& st, const char* name) {
     return parseLocaleNumber(controlText(st.controls.get<QWidget>(name)));
 }
@@ -37,7 +35,7 @@ void finishEnter(Station& st) {
 } // namespace
 
 void KeypadDigit(Station& st, int digit) {
-    if (keysLocked(st)) return;
+    if (st.recorder.manualRecordingRunning()) return;
     PanelState& k = st.panel;
     if (k.keypadFraction == 1) {
         if (k.keypadFracCount >= kMaxFracDigits) return;
@@ -49,12 +47,12 @@ void KeypadDigit(Station& st, int digit) {
 }
 
 void KeypadPoint(Station& st) {
-    if (keysLocked(st)) return;
+    if (st.recorder.manualRecordingRunning()) return;
     st.panel.keypadFraction = 1;
 }
 
 void KeypadBack(Station& st) {
-    if (keysLocked(st)) return;
+    if (st.recorder.manualRecordingRunning()) return;
     PanelState& k = st.panel;
     if (k.keypadFraction == 1) {
         --k.keypadFracCount;
@@ -84,7 +82,7 @@ void ComposeKeypadFrequency(Station& st) {
 }
 
 void EnterKeypadFrequency(Station& st) {
-    if (!keysLocked(st)) {
+    if (!st.recorder.manualRecordingRunning()) {
         const auto mhz = boxNumber(st, "Text19");
         if (!mhz) return; // not a number: keep the state as it is
         st.tuning.tuneMHz = *mhz;
@@ -94,7 +92,7 @@ void EnterKeypadFrequency(Station& st) {
 }
 
 void EnterTypedFrequency(Station& st) {
-    if (!keysLocked(st)) {
+    if (!st.recorder.manualRecordingRunning()) {
         const auto mhz = boxNumber(st, "Text8");
         if (!mhz) return;
         // Not truncated: digits below 1 kHz reach the receiver as hertz.
@@ -104,7 +102,7 @@ void EnterTypedFrequency(Station& st) {
 }
 
 void EnterMarkFrequency(Station& st) {
-    if (!keysLocked(st)) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
+    if (!st.recorder.manualRecordingRunning()) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
     finishEnter(st);
 }
 

@@ -22,12 +22,10 @@ constexpr double kSeekStopPercent = 30;
 // Hold times are counted in units of 0.00001 day (0.864 s).
 constexpr double kHoldUnitDays = 0.00001;
 
-double gain(const Station& st) { return st.view.levelGain == 0 ? 1 : st.view.levelGain; }
-
 // Measures again and stops the seek when a signal is heard.
 void measureAndStopOnSignal(Station& st) {
     UpdateSignalLevel(st);
-    if (st.recorder.signalLevel > 1 / gain(st)) st.tuning.seekDirection = 0;
+    if (st.recorder.signalLevel > 1 / st.view.levelGain) st.tuning.seekDirection = 0;
 }
 
 void startAutoRecording(Station& st) {
@@ -89,7 +87,7 @@ void SeekTick(Station& st) {
     UpdateSignalLevel(st);
     const long long firstPercent = LevelPercent(st.recorder.signalLevel);
     // Checked before stepping, so a seek asked for on a signal does not move.
-    if (st.recorder.signalLevel > 1 / gain(st)) t.seekDirection = 0;
+    if (st.recorder.signalLevel > 1 / st.view.levelGain) t.seekDirection = 0;
     if (t.seekDirection == 1) t.tuneMHz += t.tuneStepMHz;
     if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
     t.tuneMHz = roundToKHz(t.tuneMHz);

@@ -8,7 +8,6 @@
 namespace zorvan {
 
 namespace {
-bool keysLocked(const Station& st) { return st.recorder.manualRecording != 0; }
 } // namespace
 
 const std::array<ModeChoice, 6>& ModeChoices() {
@@ -42,12 +41,12 @@ void ChooseFilter(Station& st, const QString& filterCode) {
 }
 
 void StepFrequency(Station& st, int direction) {
-    if (!keysLocked(st)) st.tuning.tuneMHz += direction * st.tuning.tuneStepMHz;
+    if (!st.recorder.manualRecordingRunning()) st.tuning.tuneMHz += direction * st.tuning.tuneStepMHz;
     TuneAndRedraw(st);
 }
 
 void ChangeStep(Station& st, double deltaMHz) {
-    if (!keysLocked(st)) {
+    if (!st.recorder.manualRecordingRunning()) {
         st.tuning.tuneStepMHz += deltaMHz;
         if (st.tuning.tuneStepMHz < 0) st.tuning.tuneStepMHz = 0;
     }

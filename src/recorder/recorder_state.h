@@ -29,6 +29,8 @@ struct RecorderState {
     // Recording control
     bool recordState = false;
     int manualRecording = 0;
+    // The tuning keys ignore input while a recording started with "запись" runs.
+    bool manualRecordingRunning() const { return manualRecording != 0; }
     int autoRecordEnabled = 0;
     int autoRecordActive = 0;
     QString audioFolder;
