@@ -1,7 +1,9 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -9,15 +11,69 @@ namespace zorvan {
 
 namespace {
 
-// Digits with a period, at most `digits` significant, no trailing zeros. Plain
-// notation for everything from 0.0001 up to 10^digits; beyond that an exponent
-// ("1E+20", "1E-05"), which keeps huge and tiny values readable instead of
-// printing hundreds of digits. -0 is shown as 0.
+// Fast path of the 15-digit format for the values the station writes most
+// (whole kHz, levels in thousandths): when v lies so close to a number of
+// thousandths that rounding it to 15 significant digits can only give that
+// number, its text is written from the integer directly. False when v is not
+// such a value; the general path then does the work.
+bool thousandthsText(double v, char* out, std::size_t& length) {
+    const double a = std::fabs(v);
+    if (!(a >= 0.001 && a < 1e11)) return false;
+    const double scaled = std::nearbyint(a * 1000.0);
+    // The 15-digit grid around a is at least 1e-15 x a wide, and the nearest
+    // double to scaled / 1000 is off by at most 1.2e-16 x a: a tolerance of
+    // 3e-16 x a stays well inside half a grid step.
+    if (std::fabs(a - scaled / 1000.0) > a * 3e-16) return false;
+    auto n = static_cast<unsigned long long>(scaled);
+    char digits[24];
+    int count = 0;
+    const unsigned fraction = static_cast<unsigned>(n % 1000);
+    n /= 1000;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    std::size_t i = 0;
+    if (v < 0) out[i++] = '-';
+    while (count > 0) out[i++] = digits[--count];
+    if (fraction != 0) {
+        out[i++] = '.';
+        out[i++] = static_cast<char>('0' + fraction / 100);
+        out[i++] = static_cast<char>('0' + fraction / 10 % 10);
+        out[i++] = static_cast<char>('0' + fraction % 10);
+        while (out[i - 1] == '0') --i;
+    }
+    length = i;
+    return true;
+}
+
+// Digits with a period, at most `digits` significant, no trailing zeros (as
+// printf's %g). Plain notation for everything from 0.0001 up to 10^digits;
+// beyond that an exponent ("1E+20", "1E-05"), which keeps huge and tiny values
+// readable instead of printing hundreds of digits. -0 is shown as 0. `out`
+// holds at least 32 bytes.
+std::size_t formatGeneral(double v, int digits, char* out) {
+    std::size_t length = 0;
+    if (v == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    if (!std::isfinite(v)) {
+        const std::string_view text = std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+        std::memcpy(out, text.data(), text.size());
+        return text.size();
+    }
+    if (digits == 15 && thousandthsText(v, out, length)) return length;
+    const auto result = std::to_chars(out, out + 32, v, std::chars_format::general, digits);
+    length = static_cast<std::size_t>(result.ptr - out);
+    for (std::size_t i = 0; i < length; ++i)
+        if (out[i] == 'e') out[i] = 'E';
+    return length;
+}
+
 QString plainText(double v, int digits) {
-    if (v == 0) return QStringLiteral("0");
-    QString s = QString::number(v, 'g', digits);
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return s;
+    char text[32];
+    return QString::fromLatin1(text, static_cast<qsizetype>(formatGeneral(v, digits, text)));
 }
 
 QString withLocaleSeparator(QString s, const QLocale& locale) {
@@ -44,6 +100,53 @@ QString generalNumber(double v, const QLocale& locale) { return withLocaleSepara
 
 QString generalSingle(float v, const QLocale& locale) {
     return withLocaleSeparator(plainText(static_cast<double>(v), 7), locale);
+}
+
+std::string_view generalNumberUtf8(double v, std::string_view decimalPoint, char (&out)[kGeneralNumberBytes]) {
+    char text[32];
+    const std::size_t length = formatGeneral(v, 15, text);
+    // A separator is one character (at most four bytes); the cap only keeps `out` safe.
+    const std::size_t separatorBytes = std::min<std::size_t>(decimalPoint.size(), 8);
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '.') {
+            std::memcpy(out + o, decimalPoint.data(), separatorBytes);
+            o += separatorBytes;
+        } else {
+            out[o++] = text[i];
+        }
+    }
+    return {out, o};
+}
+
+std::optional<double> parseFileNumber(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    // from_chars takes no plus sign; one before the digits is still a number.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+
+    char local[64];
+    std::string longer;
+    char* digits = local;
+    if (text.size() > sizeof local) {
+        longer.assign(text);
+        digits = longer.data();
+    } else {
+        std::memcpy(local, text.data(), text.size());
+    }
+    char* const last = digits + text.size();
+    int separators = 0;
+    for (char* c = digits; c != last; ++c) {
+        if (*c == ',') *c = '.';
+        if (*c == '.') ++separators;
+    }
+    if (separators > 1) return std::nullopt; // "1,000.5": a group separator, not a number we wrote
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits, last, v, std::chars_format::general);
+    if (ec != std::errc{} || end != last || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 QString printForm(double v) {

@@ -41,6 +41,12 @@ bool SqlStatement::bind(int parameter, const QString& value) {
     return check(sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
+bool SqlStatement::bindUtf8(int parameter, std::string_view utf8) {
+    // A null data pointer would bind NULL; an empty text stays an empty text.
+    const char* data = utf8.data() ? utf8.data() : "";
+    return check(sqlite3_bind_text(stmt_, parameter, data, int(utf8.size()), SQLITE_STATIC));
+}
+
 bool SqlStatement::bindNull(int parameter) { return check(sqlite3_bind_null(stmt_, parameter)); }
 
 bool SqlStatement::next() {
@@ -71,6 +77,12 @@ QString SqlStatement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     if (!p) return QString();
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column));
+}
+
+std::string_view SqlStatement::utf8(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (!p) return {};
+    return {p, std::size_t(sqlite3_column_bytes(stmt_, column))};
 }
 
 // ---- SqlDatabase ---------------------------------------------------------
