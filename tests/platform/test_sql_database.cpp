@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -98,6 +102,42 @@ TEST(SqlDatabase, ValuesGoInBoundAndComeBackAsWritten) {
         read << select->text(0);
     }
     EXPECT_FALSE(select->failed());
+    EXPECT_EQ(read, values);
+}
+
+// Bytes bound without a copy from one reused buffer: each record keeps the
+// bytes the buffer held when it ran, and come back as the same bytes.
+TEST(SqlDatabase, BytesBoundFromAReusedBufferArriveAsTheyWereAtEachRun) {
+    QTemporaryDir dir;
+    QString error;
+    NewDatabaseFile file;
+    ASSERT_TRUE(file.begin(dir.filePath("b.mdb"), error)) << error.toStdString();
+    ASSERT_TRUE(file.db().exec("CREATE TABLE T (a TEXT, b TEXT)", error));
+    auto insert = file.db().prepare("INSERT INTO T VALUES (?1, ?2)", error);
+    ASSERT_TRUE(insert);
+    const std::vector<std::string> values = {"145,525", "шумодав", "", "x'); DROP TABLE T; --"};
+    char buffer[64];
+    for (const std::string& v : values) {
+        std::copy(v.begin(), v.end(), buffer);
+        ASSERT_TRUE(insert->bindUtf8(1, std::string_view(buffer, v.size())));
+        ASSERT_TRUE(insert->run()) << insert->error().toStdString();
+        std::fill(std::begin(buffer), std::end(buffer), '#');
+    }
+    insert.reset();
+    const QString path = file.commit(error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    EXPECT_EQ(readBack(path, "SELECT a, b FROM T"),
+              (QStringList{"145,525|<null>", "шумодав|<null>", "|<null>", "x'); DROP TABLE T; --|<null>"}));
+
+    auto db = SqlDatabase::openForReading(path, error);
+    ASSERT_TRUE(db);
+    auto select = db->prepare("SELECT a, b FROM T", error);
+    ASSERT_TRUE(select);
+    std::vector<std::string> read;
+    while (select->next()) {
+        read.emplace_back(select->utf8(0));
+        EXPECT_TRUE(select->utf8(1).empty());
+    }
     EXPECT_EQ(read, values);
 }
 
