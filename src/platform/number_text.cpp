@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -11,40 +12,77 @@ namespace zorvan {
 
 namespace {
 
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The three digits of every fraction 0.001 … 0.999 and how many of them stay
+// once trailing zeros are dropped (".5" for 500, ".025" for 25).
+struct Thousandths {
+    char digits[3];
+    std::uint8_t length;
+};
+struct ThousandthsTable {
+    Thousandths text[1000];
+};
+constexpr ThousandthsTable makeThousandths() {
+    ThousandthsTable t{};
+    for (int f = 1; f < 1000; ++f) {
+        t.text[f].digits[0] = static_cast<char>('0' + f / 100);
+        t.text[f].digits[1] = static_cast<char>('0' + f / 10 % 10);
+        t.text[f].digits[2] = static_cast<char>('0' + f % 10);
+        t.text[f].length = f % 100 == 0 ? 1 : f % 10 == 0 ? 2 : 3;
+    }
+    return t;
+}
+constexpr ThousandthsTable kThousandths = makeThousandths();
+
 // Fast path of the 15-digit format for the values the station writes most
 // (whole kHz, levels in thousandths): when v lies so close to a number of
 // thousandths that rounding it to 15 significant digits can only give that
-// number, its text is written from the integer directly. False when v is not
-// such a value; the general path then does the work.
-bool thousandthsText(double v, char* out, std::size_t& length) {
+// number, its text is written from the integer directly, with `separator`.
+// Zero when v is not such a value; the general path then does the work.
+std::size_t thousandthsText(double v, std::string_view separator, char* out) {
     const double a = std::fabs(v);
-    if (!(a >= 0.001 && a < 1e11)) return false;
-    const double scaled = std::nearbyint(a * 1000.0);
-    // The 15-digit grid around a is at least 1e-15 x a wide, and the nearest
-    // double to scaled / 1000 is off by at most 1.2e-16 x a: a tolerance of
-    // 3e-16 x a stays well inside half a grid step.
-    if (std::fabs(a - scaled / 1000.0) > a * 3e-16) return false;
-    auto n = static_cast<unsigned long long>(scaled);
+    if (!(a >= 0.001 && a < 1e9)) return 0;
+    const double scaled = a * 1000.0;
+    const double n = std::floor(scaled + 0.5);
+    // Half a step of the 15-digit grid around a is more than 5e-16 x a; a
+    // distance of 2e-13 x a in thousandths, with the rounding of the product,
+    // stays below 3.2e-16 x a.
+    if (std::fabs(scaled - n) > a * 2e-13) return 0;
+    auto whole = static_cast<unsigned long long>(n);
+    const unsigned fraction = static_cast<unsigned>(whole % 1000);
+    whole /= 1000;
+    // Digits two at a time from the end; the whole part has at most 9 digits.
     char digits[24];
-    int count = 0;
-    const unsigned fraction = static_cast<unsigned>(n % 1000);
-    n /= 1000;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
+    char* first = digits + sizeof digits;
+    auto rest = static_cast<unsigned>(whole);
+    while (rest >= 100) {
+        const unsigned pair = rest % 100;
+        rest /= 100;
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * pair, 2);
+    }
+    if (rest >= 10) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * rest, 2);
+    } else {
+        *--first = static_cast<char>('0' + rest);
+    }
     std::size_t i = 0;
     if (v < 0) out[i++] = '-';
-    while (count > 0) out[i++] = digits[--count];
+    const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(out + i, first, count);
+    i += count;
     if (fraction != 0) {
-        out[i++] = '.';
-        out[i++] = static_cast<char>('0' + fraction / 100);
-        out[i++] = static_cast<char>('0' + fraction / 10 % 10);
-        out[i++] = static_cast<char>('0' + fraction % 10);
-        while (out[i - 1] == '0') --i;
+        std::memcpy(out + i, separator.data(), separator.size());
+        i += separator.size();
+        const Thousandths& t = kThousandths.text[fraction];
+        std::memcpy(out + i, t.digits, 3);
+        i += t.length;
     }
-    length = i;
-    return true;
+    return i;
 }
 
 // Digits with a period, at most `digits` significant, no trailing zeros (as
@@ -63,7 +101,7 @@ std::size_t formatGeneral(double v, int digits, char* out) {
         std::memcpy(out, text.data(), text.size());
         return text.size();
     }
-    if (digits == 15 && thousandthsText(v, out, length)) return length;
+    if (digits == 15 && (length = thousandthsText(v, ".", out)) != 0) return length;
     const auto result = std::to_chars(out, out + 32, v, std::chars_format::general, digits);
     length = static_cast<std::size_t>(result.ptr - out);
     for (std::size_t i = 0; i < length; ++i)
@@ -103,10 +141,11 @@ QString generalSingle(float v, const QLocale& locale) {
 }
 
 std::string_view generalNumberUtf8(double v, std::string_view decimalPoint, char (&out)[kGeneralNumberBytes]) {
-    char text[32];
-    const std::size_t length = formatGeneral(v, 15, text);
     // A separator is one character (at most four bytes); the cap only keeps `out` safe.
     const std::size_t separatorBytes = std::min<std::size_t>(decimalPoint.size(), 8);
+    if (const std::size_t fast = thousandthsText(v, decimalPoint.substr(0, separatorBytes), out)) return {out, fast};
+    char text[32];
+    const std::size_t length = formatGeneral(v, 15, text);
     std::size_t o = 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (text[i] == '.') {
@@ -119,6 +158,35 @@ std::string_view generalNumberUtf8(double v, std::string_view decimalPoint, char
     return {out, o};
 }
 
+// Fast path of parseFileNumber for the texts files hold most: an optional
+// minus, at most 15 digits with at most one separator. The digits then make an
+// exact integer and the power of ten is exact, so one division gives the
+// correctly rounded value. Nothing for any other text.
+static std::optional<double> shortDecimal(std::string_view text) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    unsigned long long n = 0;
+    int digits = 0, fractionDigits = 0;
+    bool separator = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            n = n * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            fractionDigits += separator;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || digits > 15) return std::nullopt;
+    const double v = static_cast<double>(n) / kPowers[fractionDigits];
+    return negative ? -v : v;
+}
+
 std::optional<double> parseFileNumber(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -126,6 +194,7 @@ std::optional<double> parseFileNumber(std::string_view text) {
     // from_chars takes no plus sign; one before the digits is still a number.
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
+    if (const auto v = shortDecimal(text)) return v;
 
     char local[64];
     std::string longer;

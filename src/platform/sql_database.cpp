@@ -96,7 +96,9 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openForReading(const QString& path, QS
         return nullptr;
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // A connection lives on the one thread that opened it: no lock around every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto db = std::unique_ptr<SqlDatabase>(new SqlDatabase(raw));
     if (rc != SQLITE_OK) {
         error = raw ? lastError(raw) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -160,7 +162,7 @@ bool NewDatabaseFile::begin(const QString& path, QString& error) {
     tempPath_ = QFile::decodeName(pattern);
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(pattern.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(pattern.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(new SqlDatabase(raw));
     if (rc != SQLITE_OK) {
         error = raw ? lastError(raw) : QString::fromUtf8(sqlite3_errstr(rc));
