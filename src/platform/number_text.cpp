@@ -12,7 +12,7 @@ namespace zorvan {
 
 namespace {
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+alignas(2) constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
@@ -46,38 +46,39 @@ std::size_t thousandthsText(double v, std::string_view separator, char* out) {
     const double a = std::fabs(v);
     if (!(a >= 0.001 && a < 1e9)) return 0;
     const double scaled = a * 1000.0;
-    const double n = std::floor(scaled + 0.5);
+    // Below 10^12 the conversion truncates, which is the floor here.
+    auto whole = static_cast<unsigned long long>(scaled + 0.5);
+    const auto n = static_cast<double>(whole);
     // Half a step of the 15-digit grid around a is more than 5e-16 x a; a
     // distance of 2e-13 x a in thousandths, with the rounding of the product,
     // stays below 3.2e-16 x a.
     if (std::fabs(scaled - n) > a * 2e-13) return 0;
-    auto whole = static_cast<unsigned long long>(n);
     const unsigned fraction = static_cast<unsigned>(whole % 1000);
     whole /= 1000;
-    // Digits two at a time from the end; the whole part has at most 9 digits.
-    char digits[24];
-    char* first = digits + sizeof digits;
-    auto rest = static_cast<unsigned>(whole);
-    while (rest >= 100) {
-        const unsigned pair = rest % 100;
-        rest /= 100;
-        first -= 2;
-        std::memcpy(first, kDigitPairs + 2 * pair, 2);
-    }
-    if (rest >= 10) {
-        first -= 2;
-        std::memcpy(first, kDigitPairs + 2 * rest, 2);
-    } else {
-        *--first = static_cast<char>('0' + rest);
-    }
     std::size_t i = 0;
     if (v < 0) out[i++] = '-';
-    const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
-    std::memcpy(out + i, first, count);
-    i += count;
+    const auto rest = static_cast<unsigned>(whole); // at most 9 digits
+    if (rest < 10000) {
+        // The common case (MHz and levels) without a loop or a copy of varying
+        // length: four digits, of which the last `count` are kept.
+        char four[8] = {};
+        std::memcpy(four, kDigitPairs + 2 * (rest / 100), 2);
+        std::memcpy(four + 2, kDigitPairs + 2 * (rest % 100), 2);
+        const unsigned count = 1u + (rest >= 10) + (rest >= 100) + (rest >= 1000);
+        std::memcpy(out + i, four + 4 - count, 4); // `out` has room; the bytes past `count` are overwritten or unused
+        i += count;
+    } else {
+        const std::string digits = std::to_string(rest);
+        std::memcpy(out + i, digits.data(), digits.size());
+        i += digits.size();
+    }
     if (fraction != 0) {
-        std::memcpy(out + i, separator.data(), separator.size());
-        i += separator.size();
+        if (separator.size() == 1) {
+            out[i++] = separator.front();
+        } else {
+            std::memcpy(out + i, separator.data(), separator.size());
+            i += separator.size();
+        }
         const Thousandths& t = kThousandths.text[fraction];
         std::memcpy(out + i, t.digits, 3);
         i += t.length;
