@@ -1,5 +1,6 @@
 #include "bandscan/result_files.h"
 
+#include "platform/memory_hints.h"
 #include "platform/number_text.h"
 #include "platform/sql_database.h"
 
@@ -131,8 +132,10 @@ bool readResultFile(const QString& path, LoadedResults& out, QString& error) {
     }
 
     LoadedResults loaded;
-    if (const auto rows = largestRowId(*db))
+    if (const auto rows = largestRowId(*db)) {
         loaded.cells.reserve(std::size_t(*rows) * ResultTable::kLists);
+        preferLargePages(loaded.cells.data(), loaded.cells.capacity() * sizeof(ResultCell));
+    }
     std::optional<double> rowsComplete, bandHeight;
     int r = 0;
     for (; r < ResultTable::kRows && select->next(); ++r) {
