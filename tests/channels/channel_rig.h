@@ -32,6 +32,8 @@ struct ChannelRig : WindowRig {
             serial.open(QStringLiteral("/dev/ttyS2"), error);
         }
         clickTab(2);
+        // The recorder tick writes the tuning state the window starts with once.
+        fire(QStringLiteral("tmrTimer"));
         serial.writes.clear();
     }
 
