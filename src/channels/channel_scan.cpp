@@ -1,6 +1,7 @@
 #include "channels/channel_scan.h"
 
 #include "channels/channel_controls.h"
+#include "channels/channel_table.h"
 #include "link/command_set.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -8,7 +9,6 @@
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
-#include "channels/channel_table.h"
 #include "panel/seek_loop.h"
 #include "recorder/level_meter.h"
 #include "recorder/recording_control.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <array>
+#include <initializer_list>
 
 namespace zorvan {
 
@@ -51,11 +52,9 @@ void lockEditing(Station& st, bool enabled) {
     const ChannelControls& ui = *st.channels.ui;
     for (QAbstractButton* b : ui.modeButtons) b->setEnabled(enabled);
     for (QAbstractButton* b : ui.filterButtons) b->setEnabled(enabled);
-    for (QWidget* w : {static_cast<QWidget*>(ui.add), static_cast<QWidget*>(ui.remove),
-                       static_cast<QWidget*>(ui.clear), static_cast<QWidget*>(ui.edit),
-                       static_cast<QWidget*>(ui.save), static_cast<QWidget*>(ui.sort),
-                       static_cast<QWidget*>(ui.scanFolderButton), static_cast<QWidget*>(ui.saveBase),
-                       static_cast<QWidget*>(ui.loadBase), static_cast<QWidget*>(ui.extendedStart), ui.tabStrip})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.add, ui.remove, ui.clear, ui.edit, ui.save, ui.sort,
+                                                      ui.scanFolderButton, ui.saveBase, ui.loadBase,
+                                                      ui.extendedStart, ui.tabStrip})
         w->setEnabled(enabled);
 }
 

@@ -49,7 +49,6 @@ struct ChannelState {
     int channelCount = 0;
     int listTop = 0;
     int listEnd = 0;
-    int listRow = 0;
 
     // Editor input state.
     int editorMode = 0;
