@@ -24,6 +24,10 @@ struct OperatorInput {
                                                  "Command8",  "Command9", "Command10", "Command11", "Command12"};
         for (QChar c : digits) press(c == u'.' ? "Command14" : kDigitKeys[c.digitValue()]);
     }
+    // "<" until the keypad holds no digit (four integer and three fraction digits at most).
+    void clearKeypad() {
+        for (int i = 0; i < 8; ++i) press("Command31");
+    }
     // The receiver panel in receiver-control mode, as the operator brings it up.
     void showReceiverPanel() {
         controls.get<TabStrip>(QStringLiteral("TabStrip1"))->clickTab(1);
