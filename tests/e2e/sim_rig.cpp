@@ -63,8 +63,9 @@ void PrivateSoundServer::kill() {
     server_.waitForFinished(10000);
 }
 
-RxSim::RxSim(const QByteArray& bandText) {
+RxSim::RxSim(const QByteArray& bandText, Audio audio) {
     QStringList args{QStringLiteral("--sink"), QStringLiteral("rx")};
+    if (audio == Audio::None) args = {QStringLiteral("--no-audio")};
     if (!bandText.isEmpty()) {
         QFile band(dir_.filePath(QStringLiteral("band.txt")));
         band.open(QIODevice::WriteOnly);
@@ -112,7 +113,9 @@ long long RxSim::lastTunedHz() {
     return -1;
 }
 
-RealPartsRig::RealPartsRig() {
+RealPartsRig::RealPartsRig(Capture capture)
+    : audioInput(capture == Capture::Real ? makeSystemAudioInput() : nullptr),
+      owner(std::make_unique<WindowRig>(serialDevice.get(), audioInput.get())), rig(*owner) {
     rig.station().link.commandPauseMs = 20;
     rig.window->show();
     op.showReceiverPanel();

@@ -32,8 +32,9 @@ private:
 // zorvan-rxsim as a child process on its own pseudo-terminal, playing into "rx".
 class RxSim {
 public:
+    enum class Audio { Played, None };
     // `bandText`: the band file's content; the default band when empty.
-    explicit RxSim(const QByteArray& bandText = {});
+    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played);
     ~RxSim();
     // The pseudo-terminal the station opens; empty when the simulator did not start.
     QString device() const { return device_; }
@@ -56,14 +57,18 @@ private:
     QByteArray partial_;
 };
 
-// The real main window on the real serial device and the real capture device.
+// The real main window on the real serial device and the real capture device
+// (or the fake one, where a test needs no sound).
 struct RealPartsRig {
+    enum class Capture { Real, Fake };
+    explicit RealPartsRig(Capture capture = Capture::Real);
+
     std::unique_ptr<SerialDevice> serialDevice = makeSystemSerialDevice();
-    std::unique_ptr<AudioInput> audioInput = makeSystemAudioInput();
-    WindowRig rig{serialDevice.get(), audioInput.get()};
+    std::unique_ptr<AudioInput> audioInput;
+    std::unique_ptr<WindowRig> owner;
+    WindowRig& rig;
     OperatorInput op{rig.controls()};
 
-    RealPartsRig();
     // Puts the device into the port box and presses "Open Port".
     void openPort(const QString& device);
     // Keypad digits, then the keypad's "enter".
