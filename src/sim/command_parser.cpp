@@ -92,7 +92,13 @@ void CommandParser::take(char c, std::vector<SimCommand>& out) {
         }
         return;
     }
-    if (head == 'J') {
+    // "J" + register + "?" asks for a level: a request, to the line end like the texts.
+    const bool levelRequest = head == 'J' && token_.size() >= 4 && token_[3] == '?';
+    if (head == 'J' && token_.size() == 3 && c == '?') {
+        token_.push_back(c);
+        return;
+    }
+    if (head == 'J' && !levelRequest) {
         if (!isHex(c)) return fail(c, out);
         token_.push_back(c);
         if (token_.size() == kLevelLength) {
@@ -102,7 +108,7 @@ void CommandParser::take(char c, std::vector<SimCommand>& out) {
         }
         return;
     }
-    // "G…" and "H…" run to the line end.
+    // "G…", "H…" and level requests run to the line end.
     if (isLineEnd(c)) return finishText(out);
     if (token_.size() >= kMaxTextLength || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
         return fail(c, out);

@@ -83,6 +83,9 @@ double dominantHz(const std::vector<qint16>& s, std::size_t from, std::size_t co
 TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
     RealPartsRig r;
     openOnSimulator(r);
+    // The receiver answered the start-up requests over the line: the first poll turns the indicator red.
+    r.rig.fire("TMRComm");
+    EXPECT_EQ(r.rig.get<CircleShape>("Pic")->fillColor(), QColor(0xFF, 0, 0));
     r.tuneFromKeypad("145.5");
     EXPECT_TRUE(sim->waitForLine("tune 145500000 02 04"));
     r.op.press("Command18"); // NFM: mode 05 with the 50 kHz filter

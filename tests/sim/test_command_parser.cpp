@@ -57,6 +57,7 @@ TEST(CommandParser, CommandsWithAndWithoutLineEndsRunTogether) {
         {"largest frequency", "K09999999999030400\r\n", "T9999999999/03/04 "},
         {"tune then antenna on one line", "K00007100000000100J4701\r\n", "T7100000/00/01 L47=1 "},
         {"request without full stop", "H1?\r\n", "RH1? "},
+        {"level request", "J41?.\r\nJ4101", "RJ41?. L41=1 "},
         {"lone line ends and blanks", "\r\n\n \r\r\nJ4101", "L41=1 "},
     };
     for (const auto& c : cases) {
@@ -98,6 +99,25 @@ TEST(CommandParser, PiecesOfAnySizeGiveTheSameCommandsAsTheWhole) {
         for (std::size_t at = 0; at < stream.size(); at += piece)
             p.feed(stream.data() + at, std::min(piece, stream.size() - at), got);
         EXPECT_EQ(summary(got), expected);
+    }
+}
+
+TEST(CommandParser, AnyGarbageEndsAtTheLineEndAndTheNextCommandIsTaken) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string tune = "K00433500000050300\r\n";
+    for (int round = 0; round < 500; ++round) {
+        SCOPED_TRACE(round);
+        std::string garbage(next() % 300, '\0');
+        // Half the rounds draw from the command alphabet, where near-commands are likeliest.
+        static const char kAlphabet[] = "KJHG0123456789ABCDEF?.\r";
+        for (char& c : garbage)
+            c = round % 2 ? kAlphabet[next() % (sizeof kAlphabet - 1)] : char(next() >> 24);
+        const std::string stream = garbage + "\r\n" + tune;
+        CommandParser p;
+        const auto commands = p.feed(stream.data(), stream.size());
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(summary({commands.back()}), "T433500000/05/03 ");
     }
 }
 
