@@ -1,6 +1,8 @@
 #include "sim/band.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <locale>
 #include <sstream>
