@@ -140,6 +140,11 @@ void RealPartsRig::type(const char* box, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+bool RealPartsRig::waitForCapture(int limitMs) {
+    // The ring of three monitoring buffers has come round past the first one.
+    return QTest::qWaitFor([&] { return rig.station().waveIn.lastMonitorBuffer() != 0; }, limitMs);
+}
+
 int RealPartsRig::leftBarWidth() { return rig.get<PictureBox>("picPeakLeft")->widthTwips(); }
 
 } // namespace zorvan::test

@@ -76,6 +76,10 @@ struct RealPartsRig {
     // Types into a text box as the operator does: select all, then the keys.
     void type(const char* box, const QString& text);
     int leftBarWidth();
+    // Waits until the monitoring capture delivers: a new stream on a sound server
+    // can take a few seconds before its first buffer, and a seek started earlier
+    // would run past a station unheard. False when nothing came after `limitMs`.
+    bool waitForCapture(int limitMs = 20000);
 };
 
 } // namespace zorvan::test

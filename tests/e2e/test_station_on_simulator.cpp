@@ -14,19 +14,14 @@
 namespace zorvan::test {
 namespace {
 
-// One sound server and one simulator for the whole run: the capture device
-// binds to the server at its first use.
+// One sound server and one simulator for the whole run, kept across repeats:
+// the capture device binds to the server at its first use.
 class StationOnSimulator : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new PrivateSoundServer;
-        if (server->why().isEmpty()) sim = new RxSim;
-    }
-    static void TearDownTestSuite() {
-        delete sim;
-        delete server;
-        sim = nullptr;
-        server = nullptr;
+        if (server) return;
+        server = std::make_unique<PrivateSoundServer>();
+        if (server->why().isEmpty()) sim = std::make_unique<RxSim>();
     }
     void SetUp() override {
         if (!server->why().isEmpty()) GTEST_SKIP() << "needs PulseAudio: " << server->why().toStdString();
@@ -40,11 +35,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return sim->log().mid(before).contains("tune 1000 02 04"); }, 20000));
     }
 
-    static PrivateSoundServer* server;
-    static RxSim* sim;
+    // Ended at exit: the simulator first, then the server.
+    static inline std::unique_ptr<PrivateSoundServer> server;
+    static inline std::unique_ptr<RxSim> sim;
 };
-PrivateSoundServer* StationOnSimulator::server = nullptr;
-RxSim* StationOnSimulator::sim = nullptr;
 
 struct Wav {
     int channels = 0, rate = 0, bits = 0;
@@ -110,7 +104,8 @@ TEST_F(StationOnSimulator, SeekUpFromBelowAStationStopsOnIt) {
     r.op.press("Command18"); // NFM
     r.op.press("Command42"); // 15 kHz: the station at 145.5 is heard from 145.4925 to 145.5075
     r.op.press("Command24"); // step 1 kHz
-    r.op.press("Command2");  // seek up
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command2"); // seek up
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().tuning.seekDirection == 0; }, 60000))
         << "still seeking at " << r.rig.station().tuning.tuneMHz << " MHz";
     const double stoppedMHz = r.rig.station().tuning.tuneMHz;
