@@ -30,8 +30,8 @@ void measureAndStopOnSignal(Station& st) {
 
 void startAutoRecording(Station& st) {
     EnableRecording(st);
-    QString name = AutoRecordingName(st.recorder.audioFolder, st.services.clock->dateText(),
-                                     st.services.clock->timeText(), st.tuning.tuneMHz);
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    QString name = AutoRecordingName(st.recorder.audioFolder, at.date, at.time, st.tuning.tuneMHz);
     setControlText(st.controls.get<QWidget>("txtFile"), name);
     // The output is always WAV.
     name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));

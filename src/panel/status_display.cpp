@@ -73,13 +73,13 @@ void PrepareStatusDisplay(Station& st) {
 
 void DrawStatusPanel(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture3");
-    const Clock& clock = *st.services.clock;
+    const DateTimeTexts at = st.services.clock->dateAndTime();
 
     p->clear();
     p->setFontBold(true);
     p->setFontSize(10);
-    print(p, 4000, 20, QStringLiteral("дата    ") + clock.dateText(), kGreen);
-    print(p, 4000, 200, QStringLiteral("время  ") + clock.timeText(), kGreen);
+    print(p, 4000, 20, QStringLiteral("дата    ") + at.date, kGreen);
+    print(p, 4000, 200, QStringLiteral("время  ") + at.time, kGreen);
 
     p->setFontSize(30);
     print(p, 500, 800, MegahertzLine(st.tuning.tuneMHz), kGreen);

@@ -81,9 +81,8 @@ void RecordClick(Station& station) {
     int mode = 0;
     if (auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode"))))
         mode = out->currentIndex();
-    const Clock* clock = station.services.clock;
-    const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, clock ? clock->dateText() : QString(),
-                                             clock ? clock->timeText() : QString(), mode);
+    const DateTimeTexts at = station.services.clock ? station.services.clock->dateAndTime() : DateTimeTexts{};
+    const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, at.date, at.time, mode);
     if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, name);
     prepareDataFolder(r.audioFolder);
     if (!station.waveIn.StartRecording(1, bits, rate, mode, name)) {
