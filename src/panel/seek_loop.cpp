@@ -12,7 +12,6 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
-#include <QComboBox>
 
 namespace zorvan {
 
@@ -32,13 +31,9 @@ void startAutoRecording(Station& st) {
     EnableRecording(st);
     const DateTimeTexts at = st.services.clock->dateAndTime();
     QString name = AutoRecordingName(st.recorder.audioFolder, at.date, at.time, st.tuning.tuneMHz);
-    setControlText(st.controls.get<QWidget>("txtFile"), name);
     // The output is always WAV.
     name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    const int bits = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbBits"))));
-    const int rate = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbFrequency"))));
-    const int mode = st.controls.get<QComboBox>("cmbOutMode")->currentIndex();
-    st.waveIn.StartRecording(1, bits, rate, mode, name);
+    StartRecordingFile(st, name, OutputModeIndex(st));
     st.recorder.autoRecordActive = 1;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "station/station.h"
@@ -70,22 +71,31 @@ QString AppFolder(const QString& folder) {
     return f.endsWith('/') ? f : f + '/';
 }
 
+int OutputModeIndex(Station& station) {
+    auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode")));
+    return out ? out->currentIndex() : 0;
+}
+
+bool StartRecordingFile(Station& station, const QString& name, int outputMode) {
+    // Two recordings in the same second at the same frequency share a name:
+    // the later one takes the next free name rather than replace the earlier.
+    const QString path = firstFreeFileName(name);
+    if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, path);
+    return station.waveIn.StartRecording(1, numberIn(station, "cmbBits"), numberIn(station, "cmbFrequency"),
+                                         outputMode, path);
+}
+
 void RecordClick(Station& station) {
     // A second start would cut the running recording off.
     if (station.waveIn.recordingActive()) return;
     RecorderState& r = station.recorder;
     r.manualRecording = 1;
     EnableRecording(station);
-    const int bits = numberIn(station, "cmbBits");
-    const int rate = numberIn(station, "cmbFrequency");
-    int mode = 0;
-    if (auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode"))))
-        mode = out->currentIndex();
+    const int mode = OutputModeIndex(station);
     const DateTimeTexts at = station.services.clock ? station.services.clock->dateAndTime() : DateTimeTexts{};
     const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, at.date, at.time, mode);
-    if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, name);
     prepareDataFolder(r.audioFolder);
-    if (!station.waveIn.StartRecording(1, bits, rate, mode, name)) {
+    if (!StartRecordingFile(station, name, mode)) {
         r.manualRecording = 0;
         DisableRecording(station);
     }

@@ -2,6 +2,7 @@
 // names, their folder, what happens when one cannot start, and what a panel
 // switch does to a running one. Files are read back from the disk.
 #include "panel_rig.h"
+#include "recorder/capture_rig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,76 @@ TEST(RecordingFiles, DateAndTimeComeFromOneClockReading) {
         rig.clock.setStepPerReading(1);
         const QString shown = c.make(rig);
         EXPECT_TRUE(valid.contains(shown)) << shown.toStdString();
+    }
+}
+
+void deliver() { QCoreApplication::sendPostedEvents(); }
+
+// The two ways the receiver panel starts a recording, with the name each gives
+// at 145.025 MHz on 05-03-24 14:07:09, and a stop that leaves the next start
+// possible within the same second.
+struct Way {
+    const char* what;
+    std::function<void(AutoRig&)> start, stop;
+    const char* name;
+};
+const Way kWays[] = {
+    {"manual", [](AutoRig& rig) { rig.click("Command27"); }, [](AutoRig& rig) { rig.click("Command29"); },
+     "145,25_05-03-24__14-07-09"},
+    {"automatic",
+     [](AutoRig& rig) {
+         rig.level(21);
+         rig.fire("Timer2");
+     },
+     [](AutoRig& rig) {
+         rig.click("Command29");
+         rig.click("Command30"); // armed again
+     },
+     "05-03-24__14-07-09__145,25"},
+};
+
+// Recordings started within one second at one frequency never replace each
+// other: each takes the next free name, and each file keeps its own sound.
+TEST(RecordingFiles, ASecondRecordingOfTheSameNameTakesTheNextFreeName) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.what);
+        AutoRig rig;
+        const QString base = rig.folder + "/" + way.name;
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            way.start(rig);
+            ASSERT_TRUE(rig.recording());
+            names << rig.text("txtFile");
+            rig.audio.feed(1, pattern(8820, i));
+            deliver();
+            way.stop(rig);
+            ASSERT_FALSE(rig.recording());
+        }
+        EXPECT_EQ(names, (QStringList{base + ".wav", base + "_2.wav", base + "_3.wav"}));
+        for (int i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            const WavInfo w = readWav(names[i]);
+            EXPECT_EQ(w.riffSize, quint32(w.fileLength - 8));
+            EXPECT_EQ(w.samples, pattern(8820, i)) << "each file keeps its own recording";
+        }
+    }
+}
+
+// A file that was there before, of whatever kind, is not touched either.
+TEST(RecordingFiles, AFileAlreadyThereIsLeftAlone) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.what);
+        AutoRig rig;
+        const QString taken = rig.folder + "/" + way.name + ".wav";
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a recording");
+        f.close();
+        way.start(rig);
+        ASSERT_TRUE(rig.recording());
+        EXPECT_EQ(rig.text("txtFile"), rig.folder + "/" + way.name + "_2.wav");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "not a recording");
     }
 }
 
