@@ -33,8 +33,12 @@ void startAutoRecording(Station& st) {
     QString name = AutoRecordingName(st.recorder.audioFolder, at.date, at.time, st.tuning.tuneMHz);
     // The output is always WAV.
     name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    StartRecordingFile(st, name, OutputModeIndex(st));
-    st.recorder.autoRecordActive = 1;
+    if (StartRecordingFile(st, st.recorder.audioFolder, name, OutputModeIndex(st))) {
+        st.recorder.autoRecordActive = 1;
+        return;
+    }
+    DisableRecording(st);
+    st.recorder.autoRecordFailed = true;
 }
 
 void stopAutoRecording(Station& st) {
@@ -51,7 +55,8 @@ void runAutoRecording(Station& st, long long levelPercent) {
     RecorderState& rec = st.recorder;
     if (rec.autoRecordEnabled != 1) return;
     st.panel.autoRecordThreshold = leadingNumber(controlText(st.controls.get<QWidget>("Text10")));
-    if (levelPercent > st.panel.autoRecordThreshold && rec.autoRecordActive == 0 && !st.waveIn.recordingActive())
+    if (levelPercent > st.panel.autoRecordThreshold && rec.autoRecordActive == 0 && !rec.autoRecordFailed &&
+        !st.waveIn.recordingActive())
         startAutoRecording(st);
     if (rec.autoRecordActive != 1) return;
 

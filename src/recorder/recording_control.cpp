@@ -76,7 +76,8 @@ int OutputModeIndex(Station& station) {
     return out ? out->currentIndex() : 0;
 }
 
-bool StartRecordingFile(Station& station, const QString& name, int outputMode) {
+bool StartRecordingFile(Station& station, const QString& folder, const QString& name, int outputMode) {
+    prepareDataFolder(folder);
     // Two recordings in the same second at the same frequency share a name:
     // the later one takes the next free name rather than replace the earlier.
     const QString path = firstFreeFileName(name);
@@ -94,8 +95,7 @@ void RecordClick(Station& station) {
     const int mode = OutputModeIndex(station);
     const DateTimeTexts at = station.services.clock ? station.services.clock->dateAndTime() : DateTimeTexts{};
     const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, at.date, at.time, mode);
-    prepareDataFolder(r.audioFolder);
-    if (!StartRecordingFile(station, name, mode)) {
+    if (!StartRecordingFile(station, r.audioFolder, name, mode)) {
         r.manualRecording = 0;
         DisableRecording(station);
     }
@@ -117,7 +117,10 @@ void StopClick(Station& station) {
     station.waveIn.SetMessageHook(true);
 }
 
-void AutoRecordClick(Station& station) { station.recorder.autoRecordEnabled = 1; }
+void AutoRecordClick(Station& station) {
+    station.recorder.autoRecordEnabled = 1;
+    station.recorder.autoRecordFailed = false;
+}
 
 QString RecorderHelpText() {
     return QStringLiteral("Variables:\r\n======\r\n%date%\t- current date in system format (e.g. 12/30/2006)\r\n"
@@ -133,6 +136,7 @@ void AudioFolderClick(Station& station) {
     const QString folder = pickedOrDefault(station);
     setControlText(station.controls.find(QStringLiteral("Text13")), folder);
     station.recorder.audioFolder = folder;
+    station.recorder.autoRecordFailed = false;
     station.controls.get<QAbstractButton>(QStringLiteral("Command27"))->setEnabled(true);
     station.controls.get<QAbstractButton>(QStringLiteral("Command30"))->setEnabled(true);
 }

@@ -20,10 +20,11 @@ void FrequencyDigits(double mhz, long long& wholeMHz, long long& kHzInMHz);
 
 // The selected index of the output list (0, "Wave").
 int OutputModeIndex(Station& station);
-// Starts a recording at the bits and rate of the recorder settings into `name`,
-// or into the first free name after it when a file has it; shows the name used
-// in txtFile. False when nothing started (a message box has said why).
-bool StartRecordingFile(Station& station, const QString& name, int outputMode);
+// Starts a recording at the bits and rate of the recorder settings into `name`
+// in `folder`, or into the first free name after it when a file has it; the
+// default data folder is made when missing; shows the name used in txtFile.
+// False when nothing started (a message box has said why).
+bool StartRecordingFile(Station& station, const QString& folder, const QString& name, int outputMode);
 
 // A folder picked by the operator, or the empty text when cancelled.
 QString BrowseForFolder(Station& station, const QString& title);

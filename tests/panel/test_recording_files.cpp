@@ -125,5 +125,60 @@ TEST(RecordingFiles, AFileAlreadyThereIsLeftAlone) {
     }
 }
 
+// On a fresh install the default data folder does not exist yet: the first
+// automatic recording makes it, as "запись" does.
+TEST(RecordingFiles, AutomaticRecordingMakesTheDefaultFolder) {
+    AutoRig rig("20", "30", /*defaultFolder=*/true);
+    ASSERT_FALSE(QFileInfo::exists(rig.folder));
+    rig.level(21);
+    rig.fire("Timer2");
+    EXPECT_TRUE(rig.recording());
+    EXPECT_EQ(rig.station().recorder.autoRecordActive, 1);
+    EXPECT_TRUE(QFileInfo::exists(rig.folder + "/05-03-24__14-07-09__145,25.wav"));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// An automatic recording that cannot make its file says so once, not on every
+// tick, and leaves nothing looking as if it ran; pressing "авто запись" again
+// tries anew.
+TEST(RecordingFiles, AutomaticRecordingThatCannotStartReportsOnceAndStaysOff) {
+    struct Case {
+        const char* what;
+        bool defaultFolder;
+        std::function<void(AutoRig&)> spoil, mend;
+    };
+    const Case cases[] = {
+        {"chosen folder removed", false, [](AutoRig& rig) { QDir(rig.folder).removeRecursively(); },
+         [](AutoRig& rig) { QDir().mkpath(rig.folder); }},
+        {"default folder blocked by a file", true,
+         [](AutoRig& rig) {
+             QFile f(rig.folder);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         [](AutoRig& rig) { QFile::remove(rig.folder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoRig rig("20", "30", c.defaultFolder);
+        c.spoil(rig);
+        rig.level(21);
+        for (int tick = 0; tick < 5; ++tick) rig.fire("Timer2");
+        const RecorderState& r = rig.station().recorder;
+        EXPECT_FALSE(rig.recording());
+        EXPECT_EQ(r.autoRecordActive, 0);
+        EXPECT_FALSE(r.recordState);
+        EXPECT_TRUE(rig.get<QWidget>("cmbBits")->isEnabled());
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_TRUE(rig.dialogs.shown[0].text.contains(rig.folder)) << rig.dialogs.shown[0].text.toStdString();
+
+        c.mend(rig);
+        rig.click("Command30");
+        rig.fire("Timer2");
+        EXPECT_TRUE(rig.recording());
+        EXPECT_EQ(r.autoRecordActive, 1);
+        EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+    }
+}
+
 } // namespace
 } // namespace zorvan::test
