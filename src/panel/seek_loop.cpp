@@ -41,14 +41,6 @@ void startAutoRecording(Station& st) {
     st.recorder.autoRecordFailed = true;
 }
 
-void stopAutoRecording(Station& st) {
-    DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
-    st.recorder.autoRecordActive = 0;
-}
-
 // The automatic recording of the receiver panel: starts when the level passes
 // the threshold of Text10, ends after the hold of Text7 since the last loud tick.
 void runAutoRecording(Station& st, long long levelPercent) {
@@ -67,10 +59,18 @@ void runAutoRecording(Station& st, long long levelPercent) {
         const double units = parseLocaleNumber(controlText(st.controls.get<QWidget>("Text7"))).value_or(0);
         st.panel.autoRecordEndTime = now + kHoldUnitDays * units;
     }
-    if (st.panel.autoRecordEndTime < now) stopAutoRecording(st);
+    if (st.panel.autoRecordEndTime < now) StopAutoRecording(st);
 }
 
 } // namespace
+
+void StopAutoRecording(Station& st) {
+    DisableRecording(st);
+    st.waveIn.SetMessageHook(false);
+    st.waveIn.StopRecording();
+    st.waveIn.SetMessageHook(true);
+    st.recorder.autoRecordActive = 0;
+}
 
 long long LevelPercent(double signalLevel) { return floorInt(100 * signalLevel / 3800); }
 
