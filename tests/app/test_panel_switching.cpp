@@ -9,6 +9,8 @@
 #include "support/window_rig.h"
 
 #include <QDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -260,6 +262,46 @@ TEST(PanelSwitching, SwitchesEndARunningAutomaticRecording) {
         EXPECT_EQ(w.riffSize, quint32(w.fileLength - 8));
         EXPECT_EQ(w.dataSize, 8820u);
         EXPECT_EQ(w.samples, pattern(8820, 3));
+    }
+}
+
+// Every way the selected tab changes runs the switch a click runs, once: the
+// panel shown always matches the tab selected. Real input on the real bar.
+TEST(PanelSwitching, TabStripWheelAndKeysSwitchAsAClickDoes) {
+    Rig rig;
+    rig.window->show();
+    auto* bar = rig.get<TabStrip>("TabStrip1");
+    auto clickOn = [bar](int tab) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center()); };
+    auto wheel = [bar](int steps) {
+        const QPointF at = bar->tabRect(0).center();
+        QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        int tab;       // selected afterwards
+        int switches;  // switches run (each sends the antenna-off command)
+    };
+    const Step steps[] = {
+        {"click tab 1", [&] { clickOn(1); }, 1, 1},
+        {"click tab 1 again", [&] { clickOn(1); }, 1, 1},
+        {"wheel down", [&] { wheel(-1); }, 2, 1},
+        {"wheel down at the last tab", [&] { wheel(-1); }, 2, 0},
+        {"wheel up", [&] { wheel(1); }, 1, 1},
+        {"right arrow", [&] { QTest::keyClick(bar, Qt::Key_Right); }, 2, 1},
+        {"left arrow", [&] { QTest::keyClick(bar, Qt::Key_Left); }, 1, 1},
+        {"click tab 2", [&] { clickOn(2); }, 2, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        rig.take();
+        s.input();
+        EXPECT_EQ(bar->selectedTab(), s.tab);
+        EXPECT_EQ(rig.take(), QByteArray("J4700\r\n").repeated(s.switches));
+        // Tab 2 shows the channel panel, tab 1 hides it.
+        EXPECT_EQ(rig.get<QWidget>("Frame3")->isVisible(), s.tab == 2);
     }
 }
 
