@@ -107,6 +107,9 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
         b->setRange(s.min, s.max);
         b->setValue(s.value);
         if (s.largeChange > 0) b->setPageStep(s.largeChange);
+        // One change per arrow or track click, key or wheel step, and one when a
+        // dragged thumb is let go: never one per position during the drag.
+        b->setTracking(false);
         return b;
     }
     case ControlKind::CheckBox: return new QCheckBox(s.text, parent);
