@@ -18,6 +18,13 @@ namespace {
 const QColor kGreen(0x80, 0xFF, 0x80);
 const QColor kRed(0xFF, 0x00, 0x00);
 
+// The frequency lines: megahertz and kilohertz side by side.
+constexpr double kMegahertzX = 500;
+constexpr double kKilohertzX = 3000;
+constexpr double kFrequencyY = 800;
+constexpr double kFrequencyPoints = 30;
+constexpr double kSmallestFrequencyPoints = 12;
+
 // Blanks that right-align a number of up to four digits.
 QString padTo4(long long n) {
     if (n < 10) return QStringLiteral("   ");
@@ -81,9 +88,16 @@ void DrawStatusPanel(Station& st) {
     print(p, 4000, 20, QStringLiteral("дата    ") + at.date, kGreen);
     print(p, 4000, 200, QStringLiteral("время  ") + at.time, kGreen);
 
-    p->setFontSize(30);
-    print(p, 500, 800, MegahertzLine(st.tuning.tuneMHz), kGreen);
-    print(p, 3000, 800, KilohertzLine(st.tuning.tuneMHz), kGreen);
+    // Four megahertz digits do not fit before the kilohertz at 30 points: that
+    // line gets a smaller size, so the kilohertz line's leading blank stays a gap.
+    const QString megahertz = MegahertzLine(st.tuning.tuneMHz);
+    double size = kFrequencyPoints;
+    p->setFontSize(size);
+    while (size > kSmallestFrequencyPoints && p->toPixelX(kMegahertzX + p->textWidth(megahertz)) > p->toPixelX(kKilohertzX))
+        p->setFontSize(--size);
+    print(p, kMegahertzX, kFrequencyY, megahertz, kGreen);
+    p->setFontSize(kFrequencyPoints);
+    print(p, kKilohertzX, kFrequencyY, KilohertzLine(st.tuning.tuneMHz), kGreen);
 
     p->setFontSize(10);
     if (st.recorder.autoRecordEnabled == 1)

@@ -93,18 +93,31 @@ void PictureBox::filledBox(double x1, double y1, double x2, double y2, QColor c)
     update();
 }
 
-void PictureBox::printText(double x, double y, const QString& text, QColor c) {
-    ensureImage();
-    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_});
-    QPainter p(&image_);
+QFont PictureBox::textFont() const {
     QFont f = font();
     f.setPointSizeF(fontSize_);
     f.setBold(bold_);
+    return f;
+}
+
+void PictureBox::printText(double x, double y, const QString& text, QColor c) {
+    ensureImage();
+    const QFont f = textFont();
+    const QFontMetrics fm(f);
+    const QPoint at(toPixelX(x), toPixelY(y));
+    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, QRect(at, QSize(fm.horizontalAdvance(text), fm.height()))});
+    QPainter p(&image_);
     p.setFont(f);
     p.setPen(c);
-    const QFontMetrics fm(f);
-    p.drawText(QPoint(toPixelX(x), toPixelY(y) + fm.ascent()), text);
+    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
     update();
+}
+
+double PictureBox::textWidth(const QString& text) const {
+    const double pixels = QFontMetricsF(textFont()).horizontalAdvance(text);
+    const double scale = scaleWidth();
+    // Back from pixels to the box's scale, as toPixelX maps the other way.
+    return (scale > 0 && widthTwips_ > 0) ? pixels * kTwipsPerPixel * scale / widthTwips_ : pixels * kTwipsPerPixel;
 }
 
 void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb) {

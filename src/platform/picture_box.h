@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -17,6 +18,7 @@ struct DrawnText {
     QColor color;
     double size = 0; // points
     bool bold = false;
+    QRect pixels;    // where it went in the image: from its left edge, its advance wide, one line high
 };
 
 // A drawing surface in twips (origin top-left, y down) over a raster backing
@@ -53,6 +55,8 @@ public:
     void line(double x1, double y1, double x2, double y2, QColor c);
     void filledBox(double x1, double y1, double x2, double y2, QColor c);
     void printText(double x, double y, const QString& text, QColor c);
+    // Width of a text in twips at the current font state.
+    double textWidth(const QString& text) const;
 
     // Writes a vertical run of pixels straight into the image: the bulk path
     // for displays that draw thousands of lines per tick.
@@ -74,6 +78,7 @@ protected:
 
 private:
     void ensureImage();
+    QFont textFont() const;
 
     QImage image_;
     QColor back_{Qt::white};
