@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,8 +67,10 @@ void measure(const char* phase, int seconds) {
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-    QApplication::exec();
+    // A loop of its own: quitting the application would close the window.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double cpu = processCpuSeconds() - cpu0;
     const double secs = wall.nsecsElapsed() / 1e9;
     std::printf("%-28s %6.2f s CPU in %6.2f s wall = %5.1f %% of one core\n", phase, cpu, secs, 100 * cpu / secs);
