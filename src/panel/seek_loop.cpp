@@ -116,8 +116,10 @@ void SeekTick(Station& st) {
 void DrawTuningMark(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture6");
     const QColor red(0xFF, 0x00, 0x00);
-    p->clear();
     const double x = st.view.viewScale * (st.tuning.tuneMHz - st.view.viewLeftMHz);
+    // Drawn on every seek tick; the same pixel needs no new picture.
+    if (st.panel.tuningMarkDrawn.shows(p, x)) return;
+    p->clear();
     p->point(x, 0, red);
     double fromX = x, fromY = 0;
     auto lineTo = [&](double toX, double toY) {
@@ -131,12 +133,17 @@ void DrawTuningMark(Station& st) {
         lineTo(x + i, 400);
     }
     p->point(x + 6, 400, red);
+    st.panel.tuningMarkDrawn.drew(p, x);
 }
 
 void DrawLevelBar(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture4");
+    const double top = 6500 - 2 * st.recorder.signalLevel;
+    // Runs every millisecond: only a bar that moved by a pixel is drawn again.
+    if (st.panel.levelBarDrawn.shows(p, p->toPixelY(top))) return;
     p->clear();
-    p->filledBox(1, 6500, 350, 6500 - 2 * st.recorder.signalLevel, QColor(0x00, 0xFF, 0x00));
+    p->filledBox(1, 6500, 350, top, QColor(0x00, 0xFF, 0x00));
+    st.panel.levelBarDrawn.drew(p, p->toPixelY(top));
 }
 
 } // namespace zorvan

@@ -33,11 +33,6 @@ QString padTo4(long long n) {
     return {};
 }
 
-
-void print(PictureBox* p, double x, double y, const QString& text, QColor c) {
-    if (!text.isEmpty()) p->printText(x, y, text, c);
-}
-
 } // namespace
 
 QString MegahertzLine(double tuneMHz) {
@@ -78,48 +73,62 @@ void PrepareStatusDisplay(Station& st) {
     p->setFont(f);
 }
 
-void DrawStatusPanel(Station& st) {
-    auto* p = st.controls.get<PictureBox>("Picture3");
-    const DateTimeTexts at = st.services.clock->dateAndTime();
+namespace {
 
-    p->clear();
-    p->setFontBold(true);
-    p->setFontSize(10);
-    print(p, 4000, 20, QStringLiteral("дата    ") + at.date, kGreen);
-    print(p, 4000, 200, QStringLiteral("время  ") + at.time, kGreen);
+// What the status display shows now, item by item, in drawing order.
+std::vector<StatusItem> statusItems(Station& st, PictureBox* p) {
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    std::vector<StatusItem> items;
+    auto add = [&items](double x, double y, double size, const QString& text, QColor c) {
+        if (!text.isEmpty()) items.push_back({x, y, size, text, c});
+    };
+    add(4000, 20, 10, QStringLiteral("дата    ") + at.date, kGreen);
+    add(4000, 200, 10, QStringLiteral("время  ") + at.time, kGreen);
 
     // Four megahertz digits do not fit before the kilohertz at 30 points: that
     // line gets a smaller size, so the kilohertz line's leading blank stays a gap.
     const QString megahertz = MegahertzLine(st.tuning.tuneMHz);
     double size = kFrequencyPoints;
+    p->setFontBold(true);
     p->setFontSize(size);
-    while (size > kSmallestFrequencyPoints && p->toPixelX(kMegahertzX + p->textWidth(megahertz)) > p->toPixelX(kKilohertzX))
+    while (size > kSmallestFrequencyPoints &&
+           p->toPixelX(kMegahertzX + p->textWidth(megahertz)) > p->toPixelX(kKilohertzX))
         p->setFontSize(--size);
-    print(p, kMegahertzX, kFrequencyY, megahertz, kGreen);
-    p->setFontSize(kFrequencyPoints);
-    print(p, kKilohertzX, kFrequencyY, KilohertzLine(st.tuning.tuneMHz), kGreen);
+    add(kMegahertzX, kFrequencyY, size, megahertz, kGreen);
+    add(kKilohertzX, kFrequencyY, kFrequencyPoints, KilohertzLine(st.tuning.tuneMHz), kGreen);
 
-    p->setFontSize(10);
     if (st.recorder.autoRecordEnabled == 1)
-        print(p, 100, 10, QStringLiteral("автомат записи включен"), kRed);
+        add(100, 10, 10, QStringLiteral("автомат записи включен"), kRed);
     else if (st.recorder.autoRecordEnabled == 0)
-        print(p, 100, 10, QStringLiteral("автомат записи выключен"), kGreen);
+        add(100, 10, 10, QStringLiteral("автомат записи выключен"), kGreen);
+    if (st.recorder.recordState) add(0, 90, 15, QStringLiteral("запись"), kRed);
 
-    p->setFontSize(15);
-    if (st.recorder.recordState) print(p, 0, 90, QStringLiteral("запись"), kRed);
+    add(4500, 3000, 10, StepLine(st.tuning.tuneStepMHz), kGreen);
+    add(0, 3000, 10, generalNumber(PointerMHz(st.view)) + QStringLiteral("Мгц"), kGreen);
+    add(100, 2300, 10, QStringLiteral("фильтр"), kGreen);
+    add(100, 2550, 10, FilterName(st.tuning.filterCode), kGreen);
+    add(4500, 2300, 10, QStringLiteral("модуляция"), kGreen);
+    add(4500, 2550, 10, ModeName(st.tuning.modeCode), kGreen);
+    add(100, 1700, 10, QStringLiteral("ШП"), kGreen);
+    add(100, 1950, 10, st.panel.squelchPercentText, kGreen);
+    add(530, 1950, 10, QStringLiteral("%"), kGreen);
+    return items;
+}
 
-    p->setFontSize(10);
-    print(p, 4500, 3000, StepLine(st.tuning.tuneStepMHz), kGreen);
-    print(p, 0, 3000, generalNumber(PointerMHz(st.view)) + QStringLiteral("Мгц"), kGreen);
+} // namespace
 
-    print(p, 100, 2300, QStringLiteral("фильтр"), kGreen);
-    print(p, 100, 2550, FilterName(st.tuning.filterCode), kGreen);
-    print(p, 4500, 2300, QStringLiteral("модуляция"), kGreen);
-    print(p, 4500, 2550, ModeName(st.tuning.modeCode), kGreen);
-
-    print(p, 100, 1700, QStringLiteral("ШП"), kGreen);
-    print(p, 100, 1950, st.panel.squelchPercentText, kGreen);
-    print(p, 530, 1950, QStringLiteral("%"), kGreen);
+void DrawStatusPanel(Station& st) {
+    auto* p = st.controls.get<PictureBox>("Picture3");
+    std::vector<StatusItem> items = statusItems(st, p);
+    // The seek loop redraws every 50 ms; most of the time nothing has changed.
+    if (st.panel.statusDrawn.shows(p, items)) return;
+    p->clear();
+    p->setFontBold(true);
+    for (const StatusItem& i : items) {
+        p->setFontSize(i.size);
+        p->printText(i.x, i.y, i.text, i.color);
+    }
+    st.panel.statusDrawn.drew(p, std::move(items));
 }
 
 void ShowTunedFrequency(Station& st) {

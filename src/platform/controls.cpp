@@ -221,6 +221,9 @@ QString controlText(QWidget* w) {
 }
 
 void setControlText(QWidget* w, const QString& text) {
+    // Ticks set their texts over and over: the same text again would only
+    // repaint the box and drop the operator's cursor and selection in it.
+    if (!w || controlText(w) == text) return;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {

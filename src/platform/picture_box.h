@@ -62,6 +62,11 @@ public:
     // for displays that draw thousands of lines per tick.
     void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb);
 
+    // Changes with every drawing on the box (and when its image is remade), so
+    // a routine that runs on every tick can tell whether what it drew last is
+    // still what the box shows.
+    quint64 generation() const { return generation_; }
+
     const std::vector<DrawnText>& texts() const { return texts_; }
     // All texts since the last clear, in drawing order, joined by newlines.
     QString allText() const;
@@ -91,6 +96,27 @@ private:
     int widthTwips_ = 0;
     int heightTwips_ = 0;
     std::vector<DrawnText> texts_;
+    quint64 generation_ = 0;
+};
+
+// What a routine last drew on a picture box, described by a key of its own:
+// the routine draws again only when the key differs or someone else has drawn
+// on the box since. Saves the repaint of an unchanged picture on every tick.
+template <class Key> class DrawnContent {
+public:
+    bool shows(const PictureBox* box, const Key& key) const {
+        return drawn_ && box->generation() == generation_ && key_ == key;
+    }
+    void drew(const PictureBox* box, Key key) {
+        drawn_ = true;
+        generation_ = box->generation();
+        key_ = std::move(key);
+    }
+
+private:
+    bool drawn_ = false;
+    quint64 generation_ = 0;
+    Key key_{};
 };
 
 } // namespace zorvan
