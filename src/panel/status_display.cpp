@@ -75,7 +75,8 @@ void PrepareStatusDisplay(Station& st) {
 
 namespace {
 
-// What the status display shows now, item by item, in drawing order.
+// What the status display shows now, item by item, in drawing order; all in
+// bold (set here, as the megahertz line is measured in it).
 std::vector<StatusItem> statusItems(Station& st, PictureBox* p) {
     const DateTimeTexts at = st.services.clock->dateAndTime();
     std::vector<StatusItem> items;
@@ -123,7 +124,6 @@ void DrawStatusPanel(Station& st) {
     // The seek loop redraws every 50 ms; most of the time nothing has changed.
     if (st.panel.statusDrawn.shows(p, items)) return;
     p->clear();
-    p->setFontBold(true);
     for (const StatusItem& i : items) {
         p->setFontSize(i.size);
         p->printText(i.x, i.y, i.text, i.color);

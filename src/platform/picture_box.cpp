@@ -111,7 +111,8 @@ void PictureBox::printText(double x, double y, const QString& text, QColor c) {
     const QFont f = textFont();
     const QFontMetrics fm(f);
     const QPoint at(toPixelX(x), toPixelY(y));
-    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, QRect(at, QSize(fm.horizontalAdvance(text), fm.height()))});
+    const QRect pixels(at, QSize(fm.horizontalAdvance(text), fm.height()));
+    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, pixels});
     QPainter p(&image_);
     p.setFont(f);
     p.setPen(c);
