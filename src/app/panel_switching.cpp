@@ -2,6 +2,7 @@
 
 #include "channels/channel_list.h"
 #include "panel/levels_antenna.h"
+#include "panel/seek_loop.h"
 #include "panel/status_display.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
@@ -84,9 +85,16 @@ void antennaOff(Station& st) {
     st.serialPort.SendText(st.panel.antennaCommand);
 }
 
+// A switch that stops the seek loop or switches automatic recording off first
+// ends the automatic recording it would otherwise leave open.
+void endAutomaticRecording(Station& st) {
+    if (st.recorder.autoRecordActive) StopAutoRecording(st);
+}
+
 } // namespace
 
 void ShowManualControlTab(Station& st) {
+    endAutomaticRecording(st);
     // Text13 keeps showing the folder chosen last.
     st.recorder.audioFolder = defaultAudioFolder();
     setTimers(st, {"Timer1", "Timer4"}, {"Timer2", "Timer6", "Timer5"});
@@ -100,6 +108,7 @@ void ShowManualControlTab(Station& st) {
 }
 
 void ShowChannelScanTab(Station& st) {
+    endAutomaticRecording(st);
     antennaOff(st);
     setTimers(st, {"Timer4", "Timer1"}, {"Timer2"});
     show(st, "Frame3", true);
@@ -113,6 +122,7 @@ void ShowChannelScanTab(Station& st) {
 }
 
 void ReceiverControlMode(Station& st) {
+    endAutomaticRecording(st);
     setTimers(st, {"Timer2", "Timer1"}, {"Timer3"});
     applyEnabled(st, &EnableRow::receiverControl);
     antennaOff(st);
@@ -121,6 +131,7 @@ void ReceiverControlMode(Station& st) {
 }
 
 void RangeScanMode(Station& st) {
+    endAutomaticRecording(st);
     setTimers(st, {"Timer1"}, {"Timer3", "Timer2"});
     st.controls.get<PictureBox>("Picture3")->clear();
     applyEnabled(st, &EnableRow::rangeScan);

@@ -116,7 +116,8 @@ void SaveChannelBase(Station& st) {
     const QString folder = BrowseForFolder(st, QStringLiteral("Выбор каталога ..."));
     if (folder.isEmpty()) return;
     ui.basePath->setText(folder);
-    const QString path = joinPath(folder, ChannelFileName(st.services.clock->dateText(), st.services.clock->timeText()));
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    const QString path = joinPath(folder, ChannelFileName(at.date, at.time));
     ui.basePath->setText(path);
     QString error;
     prepareDataFolder(folder);

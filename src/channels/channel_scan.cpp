@@ -154,8 +154,8 @@ void startRecording(Station& st) {
     EnableRecording(st);
     const QString folder = ui.scanFolder->text();
     prepareDataFolder(folder);
-    QString path = firstFreeFileName(
-        ScanRecordingName(folder, st.services.clock->dateText(), st.services.clock->timeText(), s.tunedMHz));
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    QString path = firstFreeFileName(ScanRecordingName(folder, at.date, at.time, s.tunedMHz));
     setControlText(st.controls.get<QWidget>(QStringLiteral("txtFile")), path);
     path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
     const int bits = int(leadingNumber(controlText(st.controls.get<QWidget>(QStringLiteral("cmbBits")))));

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "platform/picture_box.h"
+
+#include <QColor>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace zorvan {
+
+// One text of the status display.
+struct StatusItem {
+    double x = 0, y = 0, size = 0;
+    QString text;
+    QColor color;
+    bool operator==(const StatusItem&) const = default;
+};
 
 // State of the receiver panel's own controls: keypad, levels, antenna, seek.
 struct PanelState {
@@ -27,6 +39,11 @@ struct PanelState {
     // Automatic recording of the seek loop
     double autoRecordThreshold = 0;
     double autoRecordEndTime = 0;
+
+    // What the tick-driven pictures show now, so an unchanged tick draws nothing.
+    DrawnContent<std::vector<StatusItem>> statusDrawn; // Picture3
+    DrawnContent<int> levelBarDrawn;                   // Picture4: top of the bar, in pixels
+    DrawnContent<double> tuningMarkDrawn;              // Picture6: where the mark is, in twips
 };
 
 } // namespace zorvan

@@ -12,7 +12,6 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
-#include <QComboBox>
 
 namespace zorvan {
 
@@ -30,24 +29,16 @@ void measureAndStopOnSignal(Station& st) {
 
 void startAutoRecording(Station& st) {
     EnableRecording(st);
-    QString name = AutoRecordingName(st.recorder.audioFolder, st.services.clock->dateText(),
-                                     st.services.clock->timeText(), st.tuning.tuneMHz);
-    setControlText(st.controls.get<QWidget>("txtFile"), name);
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    QString name = AutoRecordingName(st.recorder.audioFolder, at.date, at.time, st.tuning.tuneMHz);
     // The output is always WAV.
     name.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    const int bits = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbBits"))));
-    const int rate = static_cast<int>(leadingNumber(controlText(st.controls.get<QWidget>("cmbFrequency"))));
-    const int mode = st.controls.get<QComboBox>("cmbOutMode")->currentIndex();
-    st.waveIn.StartRecording(1, bits, rate, mode, name);
-    st.recorder.autoRecordActive = 1;
-}
-
-void stopAutoRecording(Station& st) {
+    if (StartRecordingFile(st, st.recorder.audioFolder, name, OutputModeIndex(st))) {
+        st.recorder.autoRecordActive = 1;
+        return;
+    }
     DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
-    st.recorder.autoRecordActive = 0;
+    st.recorder.autoRecordFailed = true;
 }
 
 // The automatic recording of the receiver panel: starts when the level passes
@@ -56,7 +47,8 @@ void runAutoRecording(Station& st, long long levelPercent) {
     RecorderState& rec = st.recorder;
     if (rec.autoRecordEnabled != 1) return;
     st.panel.autoRecordThreshold = leadingNumber(controlText(st.controls.get<QWidget>("Text10")));
-    if (levelPercent > st.panel.autoRecordThreshold && rec.autoRecordActive == 0 && !st.waveIn.recordingActive())
+    if (levelPercent > st.panel.autoRecordThreshold && rec.autoRecordActive == 0 && !rec.autoRecordFailed &&
+        !st.waveIn.recordingActive())
         startAutoRecording(st);
     if (rec.autoRecordActive != 1) return;
 
@@ -67,10 +59,18 @@ void runAutoRecording(Station& st, long long levelPercent) {
         const double units = parseLocaleNumber(controlText(st.controls.get<QWidget>("Text7"))).value_or(0);
         st.panel.autoRecordEndTime = now + kHoldUnitDays * units;
     }
-    if (st.panel.autoRecordEndTime < now) stopAutoRecording(st);
+    if (st.panel.autoRecordEndTime < now) StopAutoRecording(st);
 }
 
 } // namespace
+
+void StopAutoRecording(Station& st) {
+    DisableRecording(st);
+    st.waveIn.SetMessageHook(false);
+    st.waveIn.StopRecording();
+    st.waveIn.SetMessageHook(true);
+    st.recorder.autoRecordActive = 0;
+}
 
 long long LevelPercent(double signalLevel) { return floorInt(100 * signalLevel / 3800); }
 
@@ -116,8 +116,10 @@ void SeekTick(Station& st) {
 void DrawTuningMark(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture6");
     const QColor red(0xFF, 0x00, 0x00);
-    p->clear();
     const double x = st.view.viewScale * (st.tuning.tuneMHz - st.view.viewLeftMHz);
+    // Drawn on every seek tick; the same pixel needs no new picture.
+    if (st.panel.tuningMarkDrawn.shows(p, x)) return;
+    p->clear();
     p->point(x, 0, red);
     double fromX = x, fromY = 0;
     auto lineTo = [&](double toX, double toY) {
@@ -131,12 +133,17 @@ void DrawTuningMark(Station& st) {
         lineTo(x + i, 400);
     }
     p->point(x + 6, 400, red);
+    st.panel.tuningMarkDrawn.drew(p, x);
 }
 
 void DrawLevelBar(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture4");
+    const double top = 6500 - 2 * st.recorder.signalLevel;
+    // Runs every millisecond: only a bar that moved by a pixel is drawn again.
+    if (st.panel.levelBarDrawn.shows(p, p->toPixelY(top))) return;
     p->clear();
-    p->filledBox(1, 6500, 350, 6500 - 2 * st.recorder.signalLevel, QColor(0x00, 0xFF, 0x00));
+    p->filledBox(1, 6500, 350, top, QColor(0x00, 0xFF, 0x00));
+    st.panel.levelBarDrawn.drew(p, p->toPixelY(top));
 }
 
 } // namespace zorvan

@@ -18,17 +18,19 @@ namespace {
 const QColor kGreen(0x80, 0xFF, 0x80);
 const QColor kRed(0xFF, 0x00, 0x00);
 
+// The frequency lines: megahertz and kilohertz side by side.
+constexpr double kMegahertzX = 500;
+constexpr double kKilohertzX = 3000;
+constexpr double kFrequencyY = 800;
+constexpr double kFrequencyPoints = 30;
+constexpr double kSmallestFrequencyPoints = 12;
+
 // Blanks that right-align a number of up to four digits.
 QString padTo4(long long n) {
     if (n < 10) return QStringLiteral("   ");
     if (n < 100) return QStringLiteral("  ");
     if (n < 1000) return QStringLiteral(" ");
     return {};
-}
-
-
-void print(PictureBox* p, double x, double y, const QString& text, QColor c) {
-    if (!text.isEmpty()) p->printText(x, y, text, c);
 }
 
 } // namespace
@@ -71,41 +73,62 @@ void PrepareStatusDisplay(Station& st) {
     p->setFont(f);
 }
 
+namespace {
+
+// What the status display shows now, item by item, in drawing order; all in
+// bold (set here, as the megahertz line is measured in it).
+std::vector<StatusItem> statusItems(Station& st, PictureBox* p) {
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    std::vector<StatusItem> items;
+    auto add = [&items](double x, double y, double size, const QString& text, QColor c) {
+        if (!text.isEmpty()) items.push_back({x, y, size, text, c});
+    };
+    add(4000, 20, 10, QStringLiteral("дата    ") + at.date, kGreen);
+    add(4000, 200, 10, QStringLiteral("время  ") + at.time, kGreen);
+
+    // Four megahertz digits do not fit before the kilohertz at 30 points: that
+    // line gets a smaller size, so the kilohertz line's leading blank stays a gap.
+    const QString megahertz = MegahertzLine(st.tuning.tuneMHz);
+    double size = kFrequencyPoints;
+    p->setFontBold(true);
+    p->setFontSize(size);
+    while (size > kSmallestFrequencyPoints &&
+           p->toPixelX(kMegahertzX + p->textWidth(megahertz)) > p->toPixelX(kKilohertzX))
+        p->setFontSize(--size);
+    add(kMegahertzX, kFrequencyY, size, megahertz, kGreen);
+    add(kKilohertzX, kFrequencyY, kFrequencyPoints, KilohertzLine(st.tuning.tuneMHz), kGreen);
+
+    if (st.recorder.autoRecordEnabled == 1)
+        add(100, 10, 10, QStringLiteral("автомат записи включен"), kRed);
+    else if (st.recorder.autoRecordEnabled == 0)
+        add(100, 10, 10, QStringLiteral("автомат записи выключен"), kGreen);
+    if (st.recorder.recordState) add(0, 90, 15, QStringLiteral("запись"), kRed);
+
+    add(4500, 3000, 10, StepLine(st.tuning.tuneStepMHz), kGreen);
+    add(0, 3000, 10, generalNumber(PointerMHz(st.view)) + QStringLiteral("Мгц"), kGreen);
+    add(100, 2300, 10, QStringLiteral("фильтр"), kGreen);
+    add(100, 2550, 10, FilterName(st.tuning.filterCode), kGreen);
+    add(4500, 2300, 10, QStringLiteral("модуляция"), kGreen);
+    add(4500, 2550, 10, ModeName(st.tuning.modeCode), kGreen);
+    add(100, 1700, 10, QStringLiteral("ШП"), kGreen);
+    add(100, 1950, 10, st.panel.squelchPercentText, kGreen);
+    add(530, 1950, 10, QStringLiteral("%"), kGreen);
+    return items;
+}
+
+} // namespace
+
 void DrawStatusPanel(Station& st) {
     auto* p = st.controls.get<PictureBox>("Picture3");
-    const Clock& clock = *st.services.clock;
-
+    std::vector<StatusItem> items = statusItems(st, p);
+    // The seek loop redraws every 50 ms; most of the time nothing has changed.
+    if (st.panel.statusDrawn.shows(p, items)) return;
     p->clear();
-    p->setFontBold(true);
-    p->setFontSize(10);
-    print(p, 4000, 20, QStringLiteral("дата    ") + clock.dateText(), kGreen);
-    print(p, 4000, 200, QStringLiteral("время  ") + clock.timeText(), kGreen);
-
-    p->setFontSize(30);
-    print(p, 500, 800, MegahertzLine(st.tuning.tuneMHz), kGreen);
-    print(p, 3000, 800, KilohertzLine(st.tuning.tuneMHz), kGreen);
-
-    p->setFontSize(10);
-    if (st.recorder.autoRecordEnabled == 1)
-        print(p, 100, 10, QStringLiteral("автомат записи включен"), kRed);
-    else if (st.recorder.autoRecordEnabled == 0)
-        print(p, 100, 10, QStringLiteral("автомат записи выключен"), kGreen);
-
-    p->setFontSize(15);
-    if (st.recorder.recordState) print(p, 0, 90, QStringLiteral("запись"), kRed);
-
-    p->setFontSize(10);
-    print(p, 4500, 3000, StepLine(st.tuning.tuneStepMHz), kGreen);
-    print(p, 0, 3000, generalNumber(PointerMHz(st.view)) + QStringLiteral("Мгц"), kGreen);
-
-    print(p, 100, 2300, QStringLiteral("фильтр"), kGreen);
-    print(p, 100, 2550, FilterName(st.tuning.filterCode), kGreen);
-    print(p, 4500, 2300, QStringLiteral("модуляция"), kGreen);
-    print(p, 4500, 2550, ModeName(st.tuning.modeCode), kGreen);
-
-    print(p, 100, 1700, QStringLiteral("ШП"), kGreen);
-    print(p, 100, 1950, st.panel.squelchPercentText, kGreen);
-    print(p, 530, 1950, QStringLiteral("%"), kGreen);
+    for (const StatusItem& i : items) {
+        p->setFontSize(i.size);
+        p->printText(i.x, i.y, i.text, i.color);
+    }
+    st.panel.statusDrawn.drew(p, std::move(items));
 }
 
 void ShowTunedFrequency(Station& st) {

@@ -6,13 +6,26 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-QString Clock::dateText() const { return now().date().toString(QStringLiteral("dd-MM-yy")); }
+namespace {
+QString dateOf(const QDateTime& t) { return t.date().toString(QStringLiteral("dd-MM-yy")); }
+QString timeOf(const QDateTime& t) { return t.time().toString(QStringLiteral("HH-mm-ss")); }
+} // namespace
 
-QString Clock::timeText() const { return now().time().toString(QStringLiteral("HH-mm-ss")); }
+DateTimeTexts Clock::dateAndTime() const {
+    const QDateTime t = now();
+    return {dateOf(t), timeOf(t)};
+}
+
+QString Clock::dateText() const { return dateOf(now()); }
+
+QString Clock::timeText() const { return timeOf(now()); }
 
 double Clock::timeOfDay() const { return now().time().msecsSinceStartOfDay() / 1000 / 86400.0; }
 
-double Clock::dayNumber() const { return kEpoch.daysTo(now().date()) + timeOfDay(); }
+double Clock::dayNumber() const {
+    const QDateTime t = now();
+    return kEpoch.daysTo(t.date()) + t.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+}
 
 QDateTime SystemClock::now() const {
     // Dropping the milliseconds as a duration keeps the instant unambiguous in

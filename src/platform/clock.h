@@ -5,6 +5,12 @@
 
 namespace zorvan {
 
+// Date and time of day as the station writes them, both from one reading.
+struct DateTimeTexts {
+    QString date; // "dd-mm-yy"
+    QString time; // "hh-mm-ss", 24-hour
+};
+
 // Date and time of day at one-second resolution. Every reading of the time in
 // the station goes through here, so tests can set the clock.
 class Clock {
@@ -13,6 +19,10 @@ public:
     // Local date and time, truncated to whole seconds.
     virtual QDateTime now() const = 0;
 
+    // Date and time for one name or one display: a single reading, so a name
+    // made at midnight never pairs one day's date with the next day's time.
+    DateTimeTexts dateAndTime() const;
+    // One reading each.
     QString dateText() const;  // "dd-mm-yy"
     QString timeText() const;  // "hh-mm-ss", 24-hour
     double timeOfDay() const;  // fraction of the day, whole seconds
@@ -31,12 +41,20 @@ class FakeClock : public Clock {
 public:
     FakeClock();
     explicit FakeClock(const QDateTime& t) : t_(t) {}
-    QDateTime now() const override { return t_; }
+    // Each reading moves the clock on by the step (0: it stands still), as a
+    // real clock does between two readings.
+    QDateTime now() const override {
+        const QDateTime t = t_;
+        t_ = t_.addSecs(stepPerReading_);
+        return t;
+    }
     void set(const QDateTime& t) { t_ = t; }
     void advanceSeconds(int s) { t_ = t_.addSecs(s); }
+    void setStepPerReading(int seconds) { stepPerReading_ = seconds; }
 
 private:
-    QDateTime t_;
+    mutable QDateTime t_;
+    int stepPerReading_ = 0;
 };
 
 } // namespace zorvan

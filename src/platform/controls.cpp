@@ -107,6 +107,9 @@ QWidget* create(const ControlSpec& s, QWidget* parent) {
         b->setRange(s.min, s.max);
         b->setValue(s.value);
         if (s.largeChange > 0) b->setPageStep(s.largeChange);
+        // One change per arrow or track click, key or wheel step, and one when a
+        // dragged thumb is let go: never one per position during the drag.
+        b->setTracking(false);
         return b;
     }
     case ControlKind::CheckBox: return new QCheckBox(s.text, parent);
@@ -218,6 +221,9 @@ QString controlText(QWidget* w) {
 }
 
 void setControlText(QWidget* w, const QString& text) {
+    // Ticks set their texts over and over: the same text again would only
+    // repaint the box and drop the operator's cursor and selection in it.
+    if (!w || controlText(w) == text) return;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {

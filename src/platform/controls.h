@@ -46,6 +46,7 @@ void buildControls(QWidget* root, const ControlTable& table, Controls& controls)
 
 // Text of a text-bearing control (text box, combo box, label, button, check box).
 QString controlText(QWidget* w);
+// Sets it only when it differs from what the control shows.
 void setControlText(QWidget* w, const QString& text);
 
 } // namespace zorvan

@@ -60,10 +60,12 @@ void PictureBox::ensureImage() {
         p.drawImage(0, 0, image_);
     }
     image_ = std::move(next);
+    ++generation_;
 }
 
 void PictureBox::clear() {
     ensureImage();
+    ++generation_;
     image_.fill(back_);
     texts_.clear();
     update();
@@ -71,6 +73,7 @@ void PictureBox::clear() {
 
 void PictureBox::point(double x, double y, QColor c) {
     ensureImage();
+    ++generation_;
     const int px = toPixelX(x), py = toPixelY(y);
     if (image_.rect().contains(px, py)) image_.setPixel(px, py, c.rgb());
     update();
@@ -78,6 +81,7 @@ void PictureBox::point(double x, double y, QColor c) {
 
 void PictureBox::line(double x1, double y1, double x2, double y2, QColor c) {
     ensureImage();
+    ++generation_;
     QPainter p(&image_);
     p.setPen(QPen(c, 0));
     p.drawLine(QPoint(toPixelX(x1), toPixelY(y1)), QPoint(toPixelX(x2), toPixelY(y2)));
@@ -86,6 +90,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor c) {
 
 void PictureBox::filledBox(double x1, double y1, double x2, double y2, QColor c) {
     ensureImage();
+    ++generation_;
     const int l = std::min(toPixelX(x1), toPixelX(x2)), r = std::max(toPixelX(x1), toPixelX(x2));
     const int t = std::min(toPixelY(y1), toPixelY(y2)), b = std::max(toPixelY(y1), toPixelY(y2));
     QPainter p(&image_);
@@ -93,22 +98,38 @@ void PictureBox::filledBox(double x1, double y1, double x2, double y2, QColor c)
     update();
 }
 
-void PictureBox::printText(double x, double y, const QString& text, QColor c) {
-    ensureImage();
-    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_});
-    QPainter p(&image_);
+QFont PictureBox::textFont() const {
     QFont f = font();
     f.setPointSizeF(fontSize_);
     f.setBold(bold_);
+    return f;
+}
+
+void PictureBox::printText(double x, double y, const QString& text, QColor c) {
+    ensureImage();
+    ++generation_;
+    const QFont f = textFont();
+    const QFontMetrics fm(f);
+    const QPoint at(toPixelX(x), toPixelY(y));
+    const QRect pixels(at, QSize(fm.horizontalAdvance(text), fm.height()));
+    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, pixels});
+    QPainter p(&image_);
     p.setFont(f);
     p.setPen(c);
-    const QFontMetrics fm(f);
-    p.drawText(QPoint(toPixelX(x), toPixelY(y) + fm.ascent()), text);
+    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
     update();
+}
+
+double PictureBox::textWidth(const QString& text) const {
+    const double pixels = QFontMetricsF(textFont()).horizontalAdvance(text);
+    const double scale = scaleWidth();
+    // Back from pixels to the box's scale, as toPixelX maps the other way.
+    return (scale > 0 && widthTwips_ > 0) ? pixels * kTwipsPerPixel * scale / widthTwips_ : pixels * kTwipsPerPixel;
 }
 
 void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb) {
     ensureImage();
+    ++generation_;
     if (xPixel < 0 || xPixel >= image_.width()) return;
     int top = std::max(0, std::min(y1Pixel, y2Pixel));
     int bottom = std::min(image_.height() - 1, std::max(y1Pixel, y2Pixel));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -17,6 +18,7 @@ struct DrawnText {
     QColor color;
     double size = 0; // points
     bool bold = false;
+    QRect pixels;    // where it went in the image: from its left edge, its advance wide, one line high
 };
 
 // A drawing surface in twips (origin top-left, y down) over a raster backing
@@ -53,10 +55,17 @@ public:
     void line(double x1, double y1, double x2, double y2, QColor c);
     void filledBox(double x1, double y1, double x2, double y2, QColor c);
     void printText(double x, double y, const QString& text, QColor c);
+    // Width of a text in twips at the current font state.
+    double textWidth(const QString& text) const;
 
     // Writes a vertical run of pixels straight into the image: the bulk path
     // for displays that draw thousands of lines per tick.
     void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb);
+
+    // Changes with every drawing on the box (and when its image is remade), so
+    // a routine that runs on every tick can tell whether what it drew last is
+    // still what the box shows.
+    quint64 generation() const { return generation_; }
 
     const std::vector<DrawnText>& texts() const { return texts_; }
     // All texts since the last clear, in drawing order, joined by newlines.
@@ -74,6 +83,7 @@ protected:
 
 private:
     void ensureImage();
+    QFont textFont() const;
 
     QImage image_;
     QColor back_{Qt::white};
@@ -86,6 +96,27 @@ private:
     int widthTwips_ = 0;
     int heightTwips_ = 0;
     std::vector<DrawnText> texts_;
+    quint64 generation_ = 0;
+};
+
+// What a routine last drew on a picture box, described by a key of its own:
+// the routine draws again only when the key differs or someone else has drawn
+// on the box since. Saves the repaint of an unchanged picture on every tick.
+template <class Key> class DrawnContent {
+public:
+    bool shows(const PictureBox* box, const Key& key) const {
+        return drawn_ && box->generation() == generation_ && key_ == key;
+    }
+    void drew(const PictureBox* box, Key key) {
+        drawn_ = true;
+        generation_ = box->generation();
+        key_ = std::move(key);
+    }
+
+private:
+    bool drawn_ = false;
+    quint64 generation_ = 0;
+    Key key_{};
 };
 
 } // namespace zorvan

@@ -2,6 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace zorvan {
 
@@ -21,6 +25,9 @@ public:
             error = port_.error();
             return false;
         }
+        // Writes wait in poll() under their timeout, never in write() itself.
+        const int fd = int(port_.handle());
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         return true;
     }
 
@@ -48,22 +55,31 @@ public:
         return ok;
     }
 
+    // Writes straight to the terminal, as much as it takes before the time is
+    // up. Bytes it took stay queued in the system and reach the peer in order;
+    // the rest of this write is never sent. Nothing goes through QSerialPort's
+    // own buffer, so no later write or timeout can drop bytes already counted.
     qint64 write(const QByteArray& bytes) override {
         if (!port_.isOpen()) return -1;
         if (bytes.isEmpty()) return 0;
-        port_.clearError();
-        const qint64 pendingBefore = port_.bytesToWrite();
-        if (port_.write(bytes) != bytes.size()) return -1;
+        const int fd = int(port_.handle());
         QDeadlineTimer deadline(timeouts_.writeConstantMs + qint64(bytes.size()) * timeouts_.writePerByteMs);
-        while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
-            if (!port_.waitForBytesWritten(int(deadline.remainingTime())) && port_.error() != QSerialPort::NoError &&
-                port_.error() != QSerialPort::TimeoutError)
-                break;
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return done > 0 ? done : -1;
+            const qint64 ms = deadline.remainingTime();
+            if (ms <= 0) break;
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, int(ms)) < 0 && errno != EINTR) return done > 0 ? done : -1;
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return done > 0 ? done : -1;
         }
-        const qint64 left = port_.bytesToWrite();
-        if (left > 0) port_.clear(QSerialPort::Output); // a write that timed out is not finished later
-        if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) return -1;
-        return std::max<qint64>(0, bytes.size() - std::max<qint64>(0, left - pendingBefore));
+        return done;
     }
 
     QByteArray read(int maxBytes) override {
@@ -90,12 +106,9 @@ public:
         return got;
     }
 
+    // Writes go straight to the terminal, so nothing waits in this process.
     void flush() override {
-        if (!port_.isOpen()) return;
-        QDeadlineTimer deadline(timeouts_.writeConstantMs + port_.bytesToWrite() * timeouts_.writePerByteMs);
-        while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
-            if (!port_.waitForBytesWritten(int(deadline.remainingTime()))) break;
-        port_.flush();
+        if (port_.isOpen()) port_.flush();
     }
 
     void close() override {

@@ -41,7 +41,8 @@ public:
     virtual bool setTimeouts(const SerialTimeouts& timeouts, int& error) = 0;
     virtual bool applyLineSettings(const LineSettings& settings, int& error) = 0;
     // Writes under the write timeout; the number of bytes written, -1 on error.
-    // Bytes not written when the time is up are dropped.
+    // Bytes not written when the time is up are not sent; bytes counted as
+    // written are never dropped afterwards.
     virtual qint64 write(const QByteArray& bytes) = 0;
     // Up to `maxBytes` under the read timeouts; empty when nothing came or on error.
     virtual QByteArray read(int maxBytes) = 0;

@@ -28,15 +28,19 @@ void CaptionButton::paintEvent(QPaintEvent*) {
 TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
     setExpanding(false);
     connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) {
-            setCurrentIndex(index);
-            emit tabClicked(index + 1);
-        }
+        if (index >= 0) clickTab(index + 1);
+    });
+    // The wheel and the arrow keys change the tab without a click: they run the
+    // same switch, so the panel shown always matches the tab selected.
+    connect(this, &QTabBar::currentChanged, this, [this](int index) {
+        if (!clicking_ && index >= 0) emit tabClicked(index + 1);
     });
 }
 
 void TabStrip::clickTab(int tab) {
+    clicking_ = true;
     setCurrentIndex(tab - 1);
+    clicking_ = false;
     emit tabClicked(tab);
 }
 

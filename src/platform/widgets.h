@@ -37,7 +37,8 @@ protected:
 };
 
 // The two-tab strip. Tabs are numbered from 1, as the window's logic counts them;
-// `tabClicked` fires on every click on a tab, also on the one already selected.
+// `tabClicked` fires on every click on a tab, also on the one already selected,
+// and on every other change of the selected tab (wheel, keys), once.
 class TabStrip : public QTabBar {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ public:
 
 signals:
     void tabClicked(int tab);
+
+private:
+    bool clicking_ = false; // a click's own change of tab is not a second switch
 };
 
 } // namespace zorvan

@@ -18,11 +18,6 @@ constexpr int kPeakFrames = 22;
 constexpr double kDecibelFloor = -100;
 constexpr double kDecibelSpan = 90;
 
-// Sets a text box only when the text differs: the tick runs every millisecond.
-void setTextIfChanged(QWidget* w, const QString& text) {
-    if (w && controlText(w) != text) setControlText(w, text);
-}
-
 } // namespace
 
 double FullScale() { return 32767; }
@@ -106,8 +101,8 @@ void EnsureLevelMonitoring(Station& station) {
 void RecorderTick(Station& station) {
     const Controls& c = station.controls;
     const float mark = station.view.markMHz;
-    setTextIfChanged(c.find(QStringLiteral("Text14")), generalNumber(double(floorInt(mark))));
-    if (mark > 0) setTextIfChanged(c.find(QStringLiteral("Text5")), generalSingle(mark));
+    setControlText(c.find(QStringLiteral("Text14")), generalNumber(double(floorInt(mark))));
+    if (mark > 0) setControlText(c.find(QStringLiteral("Text5")), generalSingle(mark));
 
     SplitFrequency(station.tuning);
     SendTuneCommand(station);

@@ -33,6 +33,9 @@ struct RecorderState {
     bool manualRecordingRunning() const { return manualRecording != 0; }
     int autoRecordEnabled = 0;
     int autoRecordActive = 0;
+    // An automatic start failed (its message shown once): no further attempt
+    // until "авто запись" is pressed or a folder is chosen again.
+    bool autoRecordFailed = false;
     QString audioFolder;
 
     // Settings file

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "station/station.h"
@@ -70,23 +71,31 @@ QString AppFolder(const QString& folder) {
     return f.endsWith('/') ? f : f + '/';
 }
 
+int OutputModeIndex(Station& station) {
+    auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode")));
+    return out ? out->currentIndex() : 0;
+}
+
+bool StartRecordingFile(Station& station, const QString& folder, const QString& name, int outputMode) {
+    prepareDataFolder(folder);
+    // Two recordings in the same second at the same frequency share a name:
+    // the later one takes the next free name rather than replace the earlier.
+    const QString path = firstFreeFileName(name);
+    if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, path);
+    return station.waveIn.StartRecording(1, numberIn(station, "cmbBits"), numberIn(station, "cmbFrequency"),
+                                         outputMode, path);
+}
+
 void RecordClick(Station& station) {
     // A second start would cut the running recording off.
     if (station.waveIn.recordingActive()) return;
     RecorderState& r = station.recorder;
     r.manualRecording = 1;
     EnableRecording(station);
-    const int bits = numberIn(station, "cmbBits");
-    const int rate = numberIn(station, "cmbFrequency");
-    int mode = 0;
-    if (auto* out = qobject_cast<QComboBox*>(station.controls.find(QStringLiteral("cmbOutMode"))))
-        mode = out->currentIndex();
-    const Clock* clock = station.services.clock;
-    const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, clock ? clock->dateText() : QString(),
-                                             clock ? clock->timeText() : QString(), mode);
-    if (QWidget* file = station.controls.find(QStringLiteral("txtFile"))) setControlText(file, name);
-    prepareDataFolder(r.audioFolder);
-    if (!station.waveIn.StartRecording(1, bits, rate, mode, name)) {
+    const int mode = OutputModeIndex(station);
+    const DateTimeTexts at = station.services.clock ? station.services.clock->dateAndTime() : DateTimeTexts{};
+    const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, at.date, at.time, mode);
+    if (!StartRecordingFile(station, r.audioFolder, name, mode)) {
         r.manualRecording = 0;
         DisableRecording(station);
     }
@@ -108,7 +117,10 @@ void StopClick(Station& station) {
     station.waveIn.SetMessageHook(true);
 }
 
-void AutoRecordClick(Station& station) { station.recorder.autoRecordEnabled = 1; }
+void AutoRecordClick(Station& station) {
+    station.recorder.autoRecordEnabled = 1;
+    station.recorder.autoRecordFailed = false;
+}
 
 QString RecorderHelpText() {
     return QStringLiteral("Variables:\r\n======\r\n%date%\t- current date in system format (e.g. 12/30/2006)\r\n"
@@ -124,6 +136,7 @@ void AudioFolderClick(Station& station) {
     const QString folder = pickedOrDefault(station);
     setControlText(station.controls.find(QStringLiteral("Text13")), folder);
     station.recorder.audioFolder = folder;
+    station.recorder.autoRecordFailed = false;
     station.controls.get<QAbstractButton>(QStringLiteral("Command27"))->setEnabled(true);
     station.controls.get<QAbstractButton>(QStringLiteral("Command30"))->setEnabled(true);
 }

@@ -18,6 +18,14 @@ QString ManualRecordingName(const QString& folder, double tuneMHz, const QString
 // The whole megahertz and the whole kilohertz within it, from whole hertz.
 void FrequencyDigits(double mhz, long long& wholeMHz, long long& kHzInMHz);
 
+// The selected index of the output list (0, "Wave").
+int OutputModeIndex(Station& station);
+// Starts a recording at the bits and rate of the recorder settings into `name`
+// in `folder`, or into the first free name after it when a file has it; the
+// default data folder is made when missing; shows the name used in txtFile.
+// False when nothing started (a message box has said why).
+bool StartRecordingFile(Station& station, const QString& folder, const QString& name, int outputMode);
+
 // A folder picked by the operator, or the empty text when cancelled.
 QString BrowseForFolder(Station& station, const QString& title);
 // The folder with a trailing separator; the configuration folder when empty.

@@ -7,7 +7,7 @@ namespace zorvan {
 
 namespace {
 
-constexpr qint64 kHeaderBytes = 44;
+constexpr qint64 kHeaderBytes = WavWriter::kHeaderBytes;
 
 void put32(QByteArray& b, quint32 v) {
     char c[4];

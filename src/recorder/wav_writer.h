@@ -18,6 +18,8 @@ QByteArray BuildWaveHeader(const WaveFormat& format, qint64 fileLength);
 // a crash keeps every buffer written before it.
 class WavWriter {
 public:
+    static constexpr qint64 kHeaderBytes = 44;
+
     // Replaces any file of that name with a new one holding only a header.
     // False with `errorText` (the system's reason) when it cannot.
     bool open(const QString& path, const WaveFormat& format, quint32 recordBufferBytes, QString& errorText);
@@ -28,6 +30,11 @@ public:
     bool WriteWaveHeader(QString& errorText);
     void close();
 
+    // True when `bytes` more would take a file that already holds samples past
+    // `maxFileBytes` (a first buffer always goes in, so a file never stays empty).
+    bool wouldPass(qint64 maxFileBytes, qint64 bytes) const {
+        return writePosition_ > kHeaderBytes + 1 && writePosition_ - 1 + bytes > maxFileBytes;
+    }
     bool isOpen() const { return file_.isOpen(); }
     bool headerWritten() const { return headerWritten_; }
     qint64 writePosition() const { return writePosition_; }

@@ -1,6 +1,7 @@
 #include "recorder/wave_in.h"
 
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/number_text.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,7 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
         return false;
     }
     recordingActive_ = true;
+    recordPath_ = path;
 
     int result = kWaveOk;
     QString error;
@@ -195,6 +197,19 @@ void WaveIn::SetMessageHook(bool install) {
     }
 }
 
+void WaveIn::writeRecordingBuffer(const QByteArray& bytes) {
+    // A buffer that would take the file past what its header can count closes
+    // it with a valid header; the recording goes on in the next free name.
+    if (writer_.isOpen() && writer_.wouldPass(maxFileBytes_, bytes.size())) {
+        writer_.WriteWaveHeader(lastErrorText);
+        writer_.close();
+        QString error;
+        if (!writer_.open(firstFreeFileName(recordPath_), recordFormat_, recordBufferBytes_, error))
+            lastErrorText = error;
+    }
+    writer_.WriteData(bytes, lastErrorText);
+}
+
 bool WaveIn::CallbackProc(QObject*, QEvent* event) {
     if ((int(event->type()) & 0xFFFF) != kWaveDataMessage) return false;
     auto* data = dynamic_cast<WaveDataEvent*>(event);
@@ -210,8 +225,7 @@ bool WaveIn::CallbackProc(QObject*, QEvent* event) {
                 for (auto& m : monitorHeaders_) monitorDevice_->addBuffer(&m);
         }
     } else {
-        if ((h->flags & kHeaderDone) && h->data)
-            writer_.WriteData(QByteArray(h->data, qsizetype(h->bytesRecorded)), lastErrorText);
+        if ((h->flags & kHeaderDone) && h->data) writeRecordingBuffer(QByteArray(h->data, qsizetype(h->bytesRecorded)));
         // Only this header goes back to the queue: re-adding the others too
         // would clear the done bit of a buffer whose event is still on its way
         // (several filled while the window was busy), and its sound would be lost.

@@ -62,6 +62,12 @@ public:
     WaveInDevice* monitorDevice() { return monitorDevice_.get(); }
     WaveInDevice* recordDevice() { return recordDevice_.get(); }
 
+    // Longest file a recording writes: the RIFF size field (file length − 8)
+    // has 32 bits. A longer recording goes on in the next free name.
+    static constexpr qint64 kMaxWavFileBytes = 0xFFFFFFFFLL + 8;
+    // Lowers that limit, so tests reach it without gigabytes.
+    void setMaxFileBytes(qint64 bytes) { maxFileBytes_ = bytes; }
+
     static constexpr int kMonitorBuffers = 3;
     static constexpr int kRecordBuffers = 5;
     static constexpr quint32 kMonitorBufferBytes = 8192;
@@ -69,6 +75,7 @@ public:
 private:
     class Hook;
     void showDeviceError(const QString& text);
+    void writeRecordingBuffer(const QByteArray& bytes);
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -85,6 +92,8 @@ private:
     WaveFormat recordFormat_;
     quint32 recordBufferBytes_ = 0;
     WavWriter writer_;
+    QString recordPath_; // the name the recording was started with
+    qint64 maxFileBytes_ = kMaxWavFileBytes;
     std::unique_ptr<Hook> hook_;
 
     // The headers live for the whole run; their memory for one stream.

@@ -1,12 +1,16 @@
 // The two tabs and the two mode buttons of the receiver panel: timers, panels,
 // enabled controls, the antenna-off command, the audio folder and the tuning.
+#include "panel/panel_rig.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "recorder/capture_rig.h"
 #include "support/window_rig.h"
 
 #include <QDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -217,6 +221,88 @@ TEST(PanelSwitching, RangeScanClearsTheStatusDisplay) {
     rig.run(RangeScan);
     EXPECT_TRUE(rig.get<PictureBox>("Picture3")->texts().empty());
     EXPECT_EQ(rig.get<PictureBox>("Picture3")->pixelAtTwips(500, 900), 0x400000u);
+}
+
+// Every switch that stops the seek loop or switches automatic recording off
+// ends a running automatic recording: the file is closed with a valid header
+// and holds what was recorded; nothing stays open behind the new panel.
+TEST(PanelSwitching, SwitchesEndARunningAutomaticRecording) {
+    struct Case {
+        const char* what;
+        std::function<void(AutoRig&)> run;
+    };
+    const Case cases[] = {
+        {"tab 1", [](AutoRig& rig) { rig.get<TabStrip>("TabStrip1")->clickTab(1); }},
+        {"tab 2", [](AutoRig& rig) { rig.get<TabStrip>("TabStrip1")->clickTab(2); }},
+        // The button is disabled while the seek loop runs; other panels (the
+        // channel scan) reach it with an automatic recording running.
+        {"управление приёмником",
+         [](AutoRig& rig) {
+             rig.get<QWidget>("Command95")->setEnabled(true);
+             rig.click("Command95");
+         }},
+        {"сканирование диапазона", [](AutoRig& rig) { rig.click("Command96"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoRig rig;
+        rig.level(21);
+        rig.fire("Timer2");
+        ASSERT_TRUE(rig.station().waveIn.recordingActive());
+        const QString name = rig.text("txtFile");
+        rig.audio.feed(1, pattern(8820, 3));
+        QCoreApplication::sendPostedEvents();
+
+        c.run(rig);
+        EXPECT_FALSE(rig.station().waveIn.recordingActive());
+        EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
+        EXPECT_FALSE(rig.station().recorder.recordState);
+        EXPECT_TRUE(rig.station().waveIn.hookInstalled());
+        const WavInfo w = readWav(name);
+        EXPECT_EQ(w.riffSize, quint32(w.fileLength - 8));
+        EXPECT_EQ(w.dataSize, 8820u);
+        EXPECT_EQ(w.samples, pattern(8820, 3));
+    }
+}
+
+// Every way the selected tab changes runs the switch a click runs, once: the
+// panel shown always matches the tab selected. Real input on the real bar.
+TEST(PanelSwitching, TabStripWheelAndKeysSwitchAsAClickDoes) {
+    Rig rig;
+    rig.window->show();
+    auto* bar = rig.get<TabStrip>("TabStrip1");
+    auto clickOn = [bar](int tab) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center()); };
+    auto wheel = [bar](int steps) {
+        const QPointF at = bar->tabRect(0).center();
+        QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        int tab;       // selected afterwards
+        int switches;  // switches run (each sends the antenna-off command)
+    };
+    const Step steps[] = {
+        {"click tab 1", [&] { clickOn(1); }, 1, 1},
+        {"click tab 1 again", [&] { clickOn(1); }, 1, 1},
+        {"wheel down", [&] { wheel(-1); }, 2, 1},
+        {"wheel down at the last tab", [&] { wheel(-1); }, 2, 0},
+        {"wheel up", [&] { wheel(1); }, 1, 1},
+        {"right arrow", [&] { QTest::keyClick(bar, Qt::Key_Right); }, 2, 1},
+        {"left arrow", [&] { QTest::keyClick(bar, Qt::Key_Left); }, 1, 1},
+        {"click tab 2", [&] { clickOn(2); }, 2, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        rig.take();
+        s.input();
+        EXPECT_EQ(bar->selectedTab(), s.tab);
+        EXPECT_EQ(rig.take(), QByteArray("J4700\r\n").repeated(s.switches));
+        // Tab 2 shows the channel panel, tab 1 hides it.
+        EXPECT_EQ(rig.get<QWidget>("Frame3")->isVisible(), s.tab == 2);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -358,6 +359,17 @@ TEST(ChannelFiles, TakenNameGetsANumber) {
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), "keep");
     EXPECT_EQ(readBack(rig.folder + "/05-03-24__14-07-09_каналы_3.mdb").size(), 1);
+}
+
+// A save made while the clock passes midnight names the file from one reading.
+TEST(ChannelFiles, NameAtMidnightTakesDateAndTimeFromOneReading) {
+    FileRig rig;
+    rig.addChannels(1);
+    rig.clock.set(QDateTime(QDate(2024, 3, 14), QTime(23, 59, 59)));
+    rig.clock.setStepPerReading(1);
+    const QString name = QFileInfo(rig.save()).fileName();
+    EXPECT_TRUE(name == "14-03-24__23-59-59_каналы.mdb" || name == "15-03-24__00-00-00_каналы.mdb")
+        << name.toStdString();
 }
 
 TEST(ChannelFiles, SaveIntoTheDefaultFolderCreatesIt) {

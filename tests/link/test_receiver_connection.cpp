@@ -96,6 +96,20 @@ TEST_F(ReceiverConnection, OpeningWritesTheStartupSequenceBeforeAnythingElseRuns
     EXPECT_EQ(writesSeenByEvent, 18);
 }
 
+// The receiver needs a pause between start-up texts: each write begins at
+// least the pause after the one before (the sleep may run longer, never shorter),
+// and the peer gets the texts intact and in order.
+TEST_F(ReceiverConnection, StartupTextsArePacedByTheCommandPause) {
+    const int pauseMs = 25;
+    rig.station().link.commandPauseMs = pauseMs;
+    rig.click("BTNOpenCom");
+    ASSERT_EQ(device.writeStartsNs.size(), std::size(kStartup));
+    for (size_t i = 1; i < device.writeStartsNs.size(); ++i)
+        EXPECT_GE(device.writeStartsNs[i] - device.writeStartsNs[i - 1], pauseMs * 1000000LL) << "before text " << i;
+    ASSERT_TRUE(peer.waitForBytes(startupBytes().size()));
+    EXPECT_EQ(peer.received(), startupBytes());
+}
+
 TEST_F(ReceiverConnection, TuneCommandHandedToTheClosedPortIsNotWrittenAgainAfterOpening) {
     auto& t = rig.station().tuning;
     auto tune = [&] {

@@ -111,6 +111,39 @@ TEST_F(SerialChannel, LongTextsGoOutIn255CharacterPiecesInOrder) {
     }
 }
 
+// A peer that stops reading fills the terminal's queue; the writes then time
+// out and report fewer bytes. Every byte reported, and no other, reaches the
+// peer once it reads again, in order.
+TEST_F(SerialChannel, TimedOutWritesKeepEveryByteReportedAsWritten) {
+    ASSERT_TRUE(open());
+    peer.pauseReading(true);
+    QByteArray expected;
+    int shortWrites = 0;
+    for (int i = 0; i < 400 && shortWrites < 3; ++i) {
+        // Each text distinct, so a lost or repeated piece shows.
+        QString t = QStringLiteral("%1:").arg(i, 3, 10, QChar('0'));
+        while (t.size() < SerialPort::kMaxChunk) t += QChar(char16_t(u'a' + (i + t.size()) % 26));
+        const int written = port.SendText(t);
+        ASSERT_GE(written, 0);
+        ASSERT_LE(written, t.size());
+        if (written < t.size()) ++shortWrites;
+        expected += t.toLatin1().left(written);
+    }
+    ASSERT_EQ(shortWrites, 3) << "the peer's queue never filled";
+    peer.pauseReading(false);
+    ASSERT_TRUE(peer.waitForBytes(expected.size()));
+    // Nothing beyond what was reported trickles in later.
+    EXPECT_FALSE(peer.waitForBytes(expected.size() + 1, 300));
+    EXPECT_EQ(peer.received().size(), expected.size());
+    EXPECT_TRUE(peer.received() == expected);
+
+    // The line works on as before.
+    peer.clearReceived();
+    EXPECT_EQ(port.SendText("H101\r\n"), 6);
+    ASSERT_TRUE(peer.waitForBytes(6));
+    EXPECT_EQ(peer.received(), "H101\r\n");
+}
+
 TEST_F(SerialChannel, ReadTextReturnsWhatArrivedAndFlushesWhenNothingDid) {
     ASSERT_TRUE(open());
     EXPECT_EQ(port.ReadText(), QString());

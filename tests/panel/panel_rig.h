@@ -6,9 +6,11 @@
 #include "support/window_rig.h"
 
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <QScrollBar>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace zorvan::test {
 
@@ -74,6 +76,33 @@ struct PanelRig : WindowRig {
     void setLevelBarWidth(int twips) { picture("picPeakLeft")->setWidthTwips(twips); }
 
     LocaleGuard localeGuard;
+};
+
+// Automatic recording on the receiver panel: a folder chosen, "авто запись" on.
+// With `defaultFolder` the picker is cancelled: the default data folder, not
+// made yet, as on a fresh install.
+struct AutoRig : PanelRig {
+    explicit AutoRig(const char* threshold = "20", const char* hold = "30", bool defaultFolder = false) {
+        folder = defaultFolder ? home.path() + "/zorvan" : home.path() + "/auto";
+        if (!defaultFolder) QDir().mkpath(folder);
+        dialogs.folderAnswers.push_back(defaultFolder ? QString() : folder);
+        click("Command1");
+        click("Command16");
+        setText("Text8", "145.025");
+        click("Command35");
+        take();
+        click("Command30");
+        setText("Text10", threshold);
+        setText("Text7", hold);
+    }
+    // Bar widths that give these level percentages at gain 1.
+    void level(int percent) {
+        static const QHash<int, int> widths{{0, 0}, {1, 331}, {20, 1498}, {21, 1517}, {25, 1660}, {26, 1692}};
+        ASSERT_TRUE(widths.contains(percent));
+        setLevelBarWidth(widths.value(percent));
+    }
+    bool recording() { return station().waveIn.recordingActive(); }
+    QString folder;
 };
 
 // A tune command as written: "K0", the groups, the codes, "00", CR LF.

@@ -192,29 +192,6 @@ TEST(SeekLoop, LevelBarShowsOnlyAboveItsOffset) {
     }
 }
 
-// Automatic recording on the receiver panel: a folder chosen, "авто запись" on.
-struct AutoRig : PanelRig {
-    explicit AutoRig(const char* threshold = "20", const char* hold = "30") {
-        folder = home.path() + "/auto";
-        QDir().mkpath(folder);
-        dialogs.folderAnswers.push_back(folder);
-        click("Command1");
-        click("Command16");
-        enter(*this, "145.025");
-        click("Command30");
-        setText("Text10", threshold);
-        setText("Text7", hold);
-    }
-    // Bar widths that give these level percentages at gain 1.
-    void level(int percent) {
-        static const QHash<int, int> widths{{0, 0}, {1, 331}, {20, 1498}, {21, 1517}, {25, 1660}, {26, 1692}};
-        ASSERT_TRUE(widths.contains(percent));
-        setLevelBarWidth(widths.value(percent));
-    }
-    bool recording() { return station().waveIn.recordingActive(); }
-    QString folder;
-};
-
 TEST(AutoRecording, StartsAboveTheThresholdWithANamedFile) {
     AutoRig rig;
     rig.level(20);

@@ -39,9 +39,39 @@ TEST(StatusDisplay, FrequencyLinesArePaddedFromWholeHertz) {
         EXPECT_EQ(rig.textsAt("Picture3", 3000, 800), QStringList{QString::fromUtf8(c.khzLine)});
         const DrawnText* m = rig.drawnAt("Picture3", 500, 800);
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->size, 30);
+        // Four digits take a smaller size (see the gap test below).
+        if (c.mhz < 1000) {
+            EXPECT_EQ(m->size, 30);
+        }
         EXPECT_TRUE(m->bold);
         EXPECT_EQ(m->color, kGreen);
+    }
+}
+
+// The megahertz line ends before the kilohertz line begins, at every
+// frequency: the image shows no ink where the kilohertz line's leading blank
+// stands, and both lines stay at their places.
+TEST(StatusDisplay, MegahertzAndKilohertzKeepAGapAtEveryFrequency) {
+    PanelRig rig;
+    PictureBox* p = rig.picture("Picture3");
+    for (double mhz : {0.001, 9.999, 99.999, 145.025, 999.999, 1000.0, 1296.005, 1999.999, 2999.999, 3300.0}) {
+        SCOPED_TRACE(mhz);
+        tuneTo(rig, mhz);
+        const DrawnText* m = rig.drawnAt("Picture3", 500, 800);
+        const DrawnText* k = rig.drawnAt("Picture3", 3000, 800);
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->size, 30);
+        EXPECT_GE(m->size, 20) << "still a large line";
+        EXPECT_LT(m->pixels.right(), k->pixels.left());
+        ASSERT_TRUE(k->text.startsWith(' '));
+        const QImage& img = p->image();
+        const QRgb back = img.pixel(0, img.height() - 1);
+        int ink = 0;
+        for (int x = k->pixels.left(); x <= k->pixels.left() + 5; ++x)
+            for (int y = k->pixels.top(); y <= k->pixels.bottom() && y < img.height(); ++y)
+                if (img.pixel(x, y) != back) ++ink;
+        EXPECT_EQ(ink, 0) << "pixels inked at the start of the kilohertz line";
     }
 }
 

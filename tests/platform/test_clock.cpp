@@ -48,6 +48,22 @@ TEST(Clock, DayNumberKeepsGrowingAcrossMidnight) {
     }
 }
 
+// A clock that moves on between readings, passing midnight: the date and the
+// time of one call belong together.
+TEST(Clock, DateAndTimeOfOneCallComeFromOneReading) {
+    const QDateTime last(QDate(2024, 3, 14), QTime(23, 59, 59));
+    FakeClock clock(last);
+    clock.setStepPerReading(1);
+    const DateTimeTexts t = clock.dateAndTime();
+    EXPECT_EQ(t.date + ' ' + t.time, QStringLiteral("14-03-24 23-59-59"));
+
+    clock.set(last);
+    const double day = clock.dayNumber();
+    clock.set(last);
+    clock.setStepPerReading(0);
+    EXPECT_DOUBLE_EQ(day, clock.dayNumber()) << "the day count of 23:59:59 pairs its own date";
+}
+
 TEST(Clock, SystemClockReadsWholeSeconds) {
     const SystemClock clock;
     for (int i = 0; i < 50; ++i) {

@@ -1,6 +1,7 @@
 // Recordings read back from disk: our own header parser and sox.
 #include "capture_rig.h"
 
+#include <QDir>
 #include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
@@ -173,6 +174,76 @@ TEST(WavFiles, FailingWritesAreSkippedAndTheHeaderMatchesTheFile) {
     EXPECT_EQ(w.fileLength, 44 + 2400);
     EXPECT_EQ(w.samples, pattern(1600, 1) + pattern(1600, 2).left(800));
     EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QStringLiteral("1200"));
+}
+
+// A recording longer than a WAV header can count (the limit lowered here from
+// 4 GiB) closes its file with a valid header before the buffer that would pass
+// the limit and goes on in the next free name; every buffer lands, in order.
+TEST(WavFiles, RecordingPastTheSizeLimitGoesOnInTheNextFreeName) {
+    struct Case {
+        const char* what;
+        int bits, rate, buffers;
+        qint64 limit;
+        std::vector<int> buffersPerFile;
+        QStringList names;
+    };
+    const int b16 = 8820, b8 = 2205;
+    const Case cases[] = {
+        {"three buffers fit exactly", 16, 44100, 7, 44 + 3 * b16, {3, 3, 1}, {"rec.wav", "rec_2.wav", "rec_3.wav"}},
+        {"one byte short of three", 16, 44100, 5, 44 + 3 * b16 - 1, {2, 2, 1}, {"rec.wav", "rec_2.wav", "rec_3.wav"}},
+        {"odd 8-bit buffers", 8, 22050, 4, 44 + 2 * b8, {2, 2}, {"rec.wav", "rec_2.wav"}},
+        {"a buffer larger than the limit still goes in", 16, 44100, 2, 100, {1, 1}, {"rec.wav", "rec_2.wav"}},
+        {"under the limit: one file", 16, 44100, 3, 44 + 3 * b16, {3}, {"rec.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureRig rig;
+        rig.wave.setMaxFileBytes(c.limit);
+        ASSERT_TRUE(rig.wave.StartRecording(1, c.bits, c.rate, 0, rig.path("rec.wav")));
+        const int n = int(rig.wave.recordBufferBytes());
+        for (int i = 0; i < c.buffers; ++i) {
+            rig.feedRecording(pattern(n, i));
+            rig.deliver();
+        }
+        rig.wave.StopRecording();
+
+        QStringList found = QDir(rig.dir.path()).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(found, c.names);
+        int next = 0;
+        for (int f = 0; f < c.names.size() && f < int(c.buffersPerFile.size()); ++f) {
+            SCOPED_TRACE(c.names[f].toStdString());
+            const WavInfo w = readWav(rig.path(c.names[f]));
+            expectPlainPcmHeader(w);
+            EXPECT_EQ(w.bits, c.bits);
+            QByteArray expected;
+            for (int i = 0; i < c.buffersPerFile[size_t(f)]; ++i) expected += pattern(n, next++);
+            EXPECT_EQ(w.samples, expected);
+            if (c.buffersPerFile[size_t(f)] > 1) {
+                EXPECT_LE(w.fileLength, c.limit);
+            }
+        }
+        EXPECT_EQ(next, c.buffers);
+    }
+}
+
+// The next file never replaces one that is there: a taken "_2" is skipped.
+TEST(WavFiles, SizeLimitContinuationSkipsATakenName) {
+    CaptureRig rig;
+    QFile taken(rig.path("rec_2.wav"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("keep");
+    taken.close();
+    rig.wave.setMaxFileBytes(44 + 8820);
+    ASSERT_TRUE(rig.wave.StartRecording(1, 16, 44100, 0, rig.path("rec.wav")));
+    for (int i = 0; i < 2; ++i) {
+        rig.feedRecording(pattern(8820, i));
+        rig.deliver();
+    }
+    rig.wave.StopRecording();
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "keep");
+    EXPECT_EQ(readWav(rig.path("rec.wav")).samples, pattern(8820, 0));
+    EXPECT_EQ(readWav(rig.path("rec_3.wav")).samples, pattern(8820, 1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/serial_device.h"
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -82,6 +83,7 @@ public:
     bool applyLineSettings(const LineSettings& s, int& error) override { return real->applyLineSettings(s, error); }
     qint64 write(const QByteArray& bytes) override {
         writeSizes.push_back(bytes.size());
+        writeStartsNs.push_back(sinceCreated.nsecsElapsed());
         return real->write(bytes);
     }
     QByteArray read(int maxBytes) override { return real->read(maxBytes); }
@@ -94,6 +96,13 @@ public:
 
     std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
     std::vector<qsizetype> writeSizes;
+    // When each write call began, in nanoseconds since the device was made.
+    std::vector<qint64> writeStartsNs;
+    QElapsedTimer sinceCreated = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     int flushes = 0;
 };
 

@@ -39,7 +39,7 @@ void PtyPeer::run() {
             std::lock_guard lock(mutex_);
             fd = master_;
         }
-        if (fd < 0) {
+        if (fd < 0 || paused_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }

@@ -36,6 +36,9 @@ public:
     void setAnswer(std::function<QByteArray(const QByteArray&)> answer);
     // Sends bytes to the station now.
     void send(const QByteArray& bytes);
+    // The peer stops taking bytes off the line (the station's writes back up
+    // until the terminal's queue is full), and later takes them again.
+    void pauseReading(bool paused) { paused_ = paused; }
     // The peer goes away: its end of the pair is closed.
     void hangUp();
 
@@ -45,6 +48,7 @@ private:
     int master_ = -1;
     QString path_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> paused_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
     QByteArray received_;
