@@ -50,8 +50,8 @@ struct BandScanRig : WindowRig {
             QTest::keyClick(c, c->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     }
     // Moves a scroll bar to `value` with Home/End and arrow keys.
-    void moveBar(const char* name, int value) {
-        auto* b = get<QScrollBar>(name);
+    void moveBar(const char* name, int value) { moveBarTo(get<QScrollBar>(name), value); }
+    static void moveBarTo(QScrollBar* b, int value) {
         QTest::keyClick(b, value - b->minimum() < b->maximum() - value ? Qt::Key_Home : Qt::Key_End);
         for (int guard = 0; b->value() != value && guard < 600; ++guard)
             QTest::keyClick(b, b->value() < value ? Qt::Key_Down : Qt::Key_Up);
