@@ -69,6 +69,7 @@ struct BandScanRig : WindowRig {
     }
     bool enabled(const char* name) { return get<QWidget>(name)->isEnabled(); }
     QString text(const char* name) { return controlText(controls().find(name)); }
+    void setText(const char* name, const QString& t) { setControlText(controls().find(name), t); }
     QByteArray take() {
         const QByteArray w = serial.written();
         serial.writes.clear();
