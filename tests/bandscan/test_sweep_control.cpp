@@ -234,7 +234,8 @@ TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
     // The row limit ends a scan too; a second save in the same second takes the next name.
     rig.station().sweep.resultRow = 320000;
     rig.setLevel(300);
-    for (int k = 0; k < 10; ++k) rig.fire("Timer3");
+    // Each step first switches the end of scan off: it runs before the next step.
+    for (int k = 0; k < 12 && !rig.on("Timer8"); ++k) rig.fire("Timer3");
     ASSERT_TRUE(rig.on("Timer8"));
     rig.fire("Timer8");
     EXPECT_EQ(resultFiles(rig.dataFolder()), (QStringList{"14-12-24__15-30-05.mdb", "14-12-24__15-30-05_2.mdb"}));
@@ -291,8 +292,11 @@ TEST(SweepControl, SavedResultsLoadBackAsTheComparisonBase) {
             for (int l = 0; l < 10; ++l) {
                 const ResultCell& want = saved[std::size_t(r) * 10 + l];
                 const ResultCell& got = rig.cell(r, l);
-                if (want.frequencyMHz != got.frequencyMHz || want.level != got.level) {
-                    ADD_FAILURE() << "row " << r << " list " << l << ": " << got.frequencyMHz << " " << got.level;
+                // Files keep 15 significant digits, as the number texts do.
+                auto same = [](double a, double b) { return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(a)); };
+                if (!same(want.frequencyMHz, got.frequencyMHz) || !same(want.level, got.level)) {
+                    ADD_FAILURE() << "row " << r << " list " << l << ": " << got.frequencyMHz << " " << got.level
+                                  << " instead of " << want.frequencyMHz << " " << want.level;
                     r = c.lastRow;
                     break;
                 }
@@ -341,6 +345,10 @@ TEST(SweepControl, TheDefaultFolderIsMadeForTheFirstSave) {
     SweepRig rig;
     ASSERT_FALSE(QFileInfo::exists(rig.dataFolder()));
     ASSERT_EQ(rig.text("Text20"), rig.dataFolder());
+    // " сохранить" waits for a sweep to have stopped.
+    EXPECT_FALSE(rig.enabled("Command65"));
+    rig.press("Command47");
+    rig.press("Command48");
     rig.press("Command65");
     EXPECT_TRUE(rig.messages().isEmpty());
     EXPECT_EQ(resultFiles(rig.dataFolder()), QStringList{"14-12-24__15-30-05.mdb"});
