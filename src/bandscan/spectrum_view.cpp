@@ -5,6 +5,7 @@
 #include "panel/status_display.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "platform/twips.h"
 #include "station/station.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ constexpr int kLiveClamp = 255;
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kChannelRecorded(0, 200, 0);
 const QColor kChannelListened(200, 0, 200);
+
+// A pixel column; far-off values stay far off instead of overflowing.
+int pixelColumn(double px) { return px < -1 ? -1 : px > 1e6 ? 1000000 : int(std::floor(px)); }
 
 int clampComponent(int c, int clamp) { return c > clamp ? 255 : c < 0 ? 0 : c; }
 
@@ -150,33 +154,35 @@ void ReplayResults(Station& st) {
     const ResultTable& table = st.sweep.resultTable;
     // The rows drawn end at rowsComplete and never pass the end of the table.
     const int lastRow = std::min(int(std::max(0.0f, st.sweep.rowsComplete)), ResultTable::kRows - 1);
+    // Pixel rows of the band change only with the pass; columns follow x in twips.
+    const double columnsPerTwip = p->toPixelX(kTwipsPerPixel * 1000.0) / (kTwipsPerPixel * 1000.0);
+    int bandTopY = p->toPixelY(kGridTop + v.bandTop), bandBottomY = p->toPixelY(kGridTop + v.bandBottom);
     const int baselineY = p->toPixelY(kBaseline);
     const QRgb red = kRed.rgb();
-    for (int n = 0; n < kReplayRowsPerTick; ++n) {
-        if (v.replayRow > lastRow) {
-            stopReplay(st);
-            return;
-        }
+    for (int n = 0; n < kReplayRowsPerTick && v.replayRow <= lastRow; ++n, ++v.replayRow) {
         const ResultCell* row = table.row(v.replayRow);
         for (int j = 0; j < ResultTable::kLists; ++j) {
             const ResultCell& c = row[j];
             if (c.frequencyMHz == 0) continue;
-            const int x = p->toPixelX(v.viewScale * (float(c.frequencyMHz) - v.viewLeftMHz));
+            const int x = pixelColumn(v.viewScale * (float(c.frequencyMHz) - v.viewLeftMHz) * columnsPerTwip);
             if (v.spectrumStyle == 0) {
                 // Frequencies rise through a pass: a fall starts the next one.
                 if (c.frequencyMHz < v.replayLastMHz) {
                     v.bandBottom += st.sweep.bandHeight;
                     v.bandTop = v.bandBottom - st.sweep.bandHeight;
+                    bandTopY = p->toPixelY(kGridTop + v.bandTop);
+                    bandBottomY = p->toPixelY(kGridTop + v.bandBottom);
                 }
                 v.replayLastMHz = c.frequencyMHz;
-                p->fastVerticalLine(x, p->toPixelY(kGridTop + v.bandTop), p->toPixelY(kGridTop + v.bandBottom),
-                                    LevelColour(ColourIndexOfLevel(c.level), kReplayClamp));
+                p->fastVerticalLine(x, bandTopY, bandBottomY, LevelColour(ColourIndexOfLevel(c.level), kReplayClamp),
+                                    false);
             } else {
-                p->fastVerticalLine(x, baselineY, p->toPixelY(kBaseline - kAmplitudeScale * c.level), red);
+                p->fastVerticalLine(x, baselineY, p->toPixelY(kBaseline - kAmplitudeScale * c.level), red, false);
             }
         }
-        ++v.replayRow;
     }
+    p->update();
+    if (v.replayRow > lastRow) stopReplay(st);
 }
 
 void DrawLiveEntry(Station& st, double f, double level) {

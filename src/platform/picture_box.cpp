@@ -107,7 +107,7 @@ void PictureBox::printText(double x, double y, const QString& text, QColor c) {
     update();
 }
 
-void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb) {
+void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb, bool repaint) {
     ensureImage();
     if (xPixel < 0 || xPixel >= image_.width()) return;
     int top = std::max(0, std::min(y1Pixel, y2Pixel));
@@ -116,7 +116,7 @@ void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb
     const qsizetype stride = image_.bytesPerLine() / 4;
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
     for (int y = top; y <= bottom; ++y) bits[y * stride + xPixel] = rgb;
-    update();
+    if (repaint) update();
 }
 
 QString PictureBox::allText() const {

@@ -55,8 +55,9 @@ public:
     void printText(double x, double y, const QString& text, QColor c);
 
     // Writes a vertical run of pixels straight into the image: the bulk path
-    // for displays that draw thousands of lines per tick.
-    void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb);
+    // for displays that draw thousands of lines per tick. With `repaint`
+    // false the caller asks for one repaint (update()) after the whole batch.
+    void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb, bool repaint = true);
 
     const std::vector<DrawnText>& texts() const { return texts_; }
     // All texts since the last clear, in drawing order, joined by newlines.
