@@ -138,6 +138,10 @@ void wireSweep(Station& st) {
 
 void wireBandscan(Station& st) {
     st.bandscanControls.resolve(st.controls);
+    // Narrow enough for the 20-point megahertz and kilohertz to sit side by side.
+    QFont digits = st.bandscanControls.frequencyDisplay->font();
+    digits.setStretch(QFont::Condensed);
+    st.bandscanControls.frequencyDisplay->setFont(digits);
     wirePlan(st);
     wireView(st);
     wireSweep(st);
