@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -338,6 +340,36 @@ TEST(SweepControl, FilesWithoutTheTableOrWithWildHeadersLoadSafely) {
     rig.fire("Timer1");
     rig.fire("Timer10");
     EXPECT_FALSE(rig.on("Timer10"));
+}
+
+TEST(SweepControl, EndOfScanOnAFullDiskLeavesNoFileAndKeepsTheTable) {
+    NEED_RESULT_FILES();
+    SweepRig rig;
+    rig.press("Command47");
+    rig.passes(2);
+    SweepState& s = rig.station().sweep;
+    for (int r = 1; r <= 40000; ++r)
+        for (int l = 0; l < 10; ++l) s.resultTable.at(r, l) = ResultCell{100 + r * 0.001, 100 + l};
+    s.resultRow = 40000;
+    QDir().mkpath(rig.dataFolder());
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+    rlimit limited = old;
+    limited.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    rig.fire("Timer8");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_TRUE(rig.messages()[0].startsWith("Не удалось сохранить результаты сканирования\n"));
+    EXPECT_TRUE(QDir(rig.dataFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(s.resultRow, 40000);
+    EXPECT_DOUBLE_EQ(s.resultTable.at(40000, 9).level, 109);
+    EXPECT_FALSE(rig.on("Timer3"));
+    EXPECT_FALSE(s.sweepActive);
 }
 
 TEST(SweepControl, TheDefaultFolderIsMadeForTheFirstSave) {
