@@ -3,7 +3,6 @@
 // files in a temporary home, read back with the sqlite3 command.
 #include "bandscan_rig.h"
 
-#include "bandscan/result_files.h"
 #include "bandscan/sweep_control.h"
 
 #include <QDir>
@@ -18,17 +17,6 @@ namespace zorvan::test {
 namespace {
 
 constexpr int kNfm6 = 4;
-
-// The result-file reader and writer are built on another branch; until they
-// are here, the tests that need a written file say so instead of failing.
-bool resultFilesBuilt() {
-    LoadedResults none;
-    QString error;
-    readResultFile(QStringLiteral("/nonexistent/x.mdb"), none, error);
-    return error != QStringLiteral("result files are not available yet");
-}
-#define NEED_RESULT_FILES() \
-    if (!resultFilesBuilt()) GTEST_SKIP() << "result files are not built on this branch yet"
 
 QString sqlite(const QString& file, const QString& sql) {
     QProcess p;
@@ -206,7 +194,6 @@ TEST(SweepControl, LoadingCancelledOrFromABadFileChangesNothing) {
 }
 
 TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
-    NEED_RESULT_FILES();
     SweepRig rig;
     rig.addRange("200", "200.1", "25", kNfm6, 0);
     rig.press("Command47");
@@ -245,7 +232,6 @@ TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
 }
 
 TEST(SweepControl, SavedResultsLoadBackAsTheComparisonBase) {
-    NEED_RESULT_FILES();
     struct Case {
         const char* what;
         int lastRow;         // resultRow at the save
@@ -313,7 +299,6 @@ TEST(SweepControl, SavedResultsLoadBackAsTheComparisonBase) {
 }
 
 TEST(SweepControl, FilesWithoutTheTableOrWithWildHeadersLoadSafely) {
-    NEED_RESULT_FILES();
     SweepRig rig;
     const QString noTable = rig.home.path() + "/other.mdb";
     sqlite(noTable, "CREATE TABLE OTHER (x TEXT);");
@@ -343,7 +328,6 @@ TEST(SweepControl, FilesWithoutTheTableOrWithWildHeadersLoadSafely) {
 }
 
 TEST(SweepControl, EndOfScanOnAFullDiskLeavesNoFileAndKeepsTheTable) {
-    NEED_RESULT_FILES();
     SweepRig rig;
     rig.press("Command47");
     rig.passes(2);
@@ -373,7 +357,6 @@ TEST(SweepControl, EndOfScanOnAFullDiskLeavesNoFileAndKeepsTheTable) {
 }
 
 TEST(SweepControl, TheDefaultFolderIsMadeForTheFirstSave) {
-    NEED_RESULT_FILES();
     SweepRig rig;
     ASSERT_FALSE(QFileInfo::exists(rig.dataFolder()));
     ASSERT_EQ(rig.text("Text20"), rig.dataFolder());
