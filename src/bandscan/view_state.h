@@ -1,5 +1,9 @@
 #pragma once
 
+#include "bandscan/result_table.h"
+
+#include <array>
+
 namespace zorvan {
 
 // Spectrum view state read across the station.
@@ -10,10 +14,69 @@ struct ViewState {
     float viewLeftMHz = 0;
     double viewRightMHz = 0;
     double viewScale = 0; // twips per MHz
+
+    double gridStepMHz = 0;
+    int zoomPosition = 0;
+    int panPosition = 0;
+    double zoomFraction = 1; // starts at 1: the first redraw shows the whole axis
+    double panFraction = 0;
+    double viewCentreMHz = 0;
+    bool viewCentred = false;
+    int spectrumStyle = 0; // 0 colour view, 1 amplitude view
+
+    // Replay of the result table into the spectrum.
+    double bandTop = 0;
+    double bandBottom = 0;
+    int replayRow = 0;
+    double replayLastMHz = 0; // frequency of the entry drawn last; a fall starts a new pass
 };
 
-// Scan plan and sweep state; filled in with the band scan.
-struct PlanState {};
-struct SweepState {};
+// One range of the scan plan, columns 1..9 in this order.
+struct ScanRange {
+    double startMHz = 0;
+    double endMHz = 0;
+    double stepMHz = 0;
+    int mode = 0;      // 1 NFM, 2 WFM, 3 AM, 4 LSB, 5 USB, 6 SW
+    float filter = 0;  // 1 = 6, 2 = 15, 3 = 50, 4 = 230 kHz
+    int squelch = 0;   // 0..255
+    int antenna = 0;   // 0 on, 1 off
+    int holdCode = 0;  // 0..6
+    double thresholdPct = 0;
+};
+
+inline constexpr int kMaxRanges = 100;
+
+struct PlanState {
+    std::array<ScanRange, kMaxRanges + 1> scanPlan{}; // ranges 1..100; 0 stays empty
+    int planCount = 0;
+    int currentRange = 0;
+    bool freshStart = false;
+    ScanRange activeRange; // the editor values (antenna unused)
+};
+
+inline constexpr int kSignalLogSize = 27;
+
+struct SweepState {
+    bool sweepActive = false;
+    double currentEndMHz = 0;
+    int passCount = 1;
+    double bandHeight = 3000;
+    bool passStartPending = false;
+    int hitCount = 0;
+    double thresholdLevel = 0;
+    int holdState = 0; // 0 none, 2 hold begun, 1 recording
+    int holdUnits = 0;
+    double holdUntil = 0; // day number, grows across midnight
+    bool holdUntilOperator = false; // hold code 6: ends by "пуск" or "стоп"
+    bool autoStopArmed = false;
+    bool savedSinceStart = false;
+    bool rangeSwitched = false;
+    std::array<double, kSignalLogSize + 1> signalLog{}; // 1 newest
+
+    ResultTable resultTable;
+    int resultRow = 0;
+    int resultSlot = 0;
+    float rowsComplete = 0;
+};
 
 } // namespace zorvan

@@ -127,7 +127,7 @@ double PictureBox::textWidth(const QString& text) const {
     return (scale > 0 && widthTwips_ > 0) ? pixels * kTwipsPerPixel * scale / widthTwips_ : pixels * kTwipsPerPixel;
 }
 
-void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb) {
+void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb, bool repaint) {
     ensureImage();
     ++generation_;
     if (xPixel < 0 || xPixel >= image_.width()) return;
@@ -137,7 +137,7 @@ void PictureBox::fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb
     const qsizetype stride = image_.bytesPerLine() / 4;
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
     for (int y = top; y <= bottom; ++y) bits[y * stride + xPixel] = rgb;
-    update();
+    if (repaint) update();
 }
 
 QString PictureBox::allText() const {

@@ -59,8 +59,9 @@ public:
     double textWidth(const QString& text) const;
 
     // Writes a vertical run of pixels straight into the image: the bulk path
-    // for displays that draw thousands of lines per tick.
-    void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb);
+    // for displays that draw thousands of lines per tick. With `repaint`
+    // false the caller asks for one repaint (update()) after the whole batch.
+    void fastVerticalLine(int xPixel, int y1Pixel, int y2Pixel, QRgb rgb, bool repaint = true);
 
     // Changes with every drawing on the box (and when its image is remade), so
     // a routine that runs on every tick can tell whether what it drew last is

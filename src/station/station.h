@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/view_state.h"
 #include "channels/channel_state.h"
 #include "link/link_state.h"
@@ -36,6 +37,7 @@ struct Station {
     ViewState view;
     PlanState plan;
     SweepState sweep;
+    BandScanControls bandscanControls; // resolved by wireBandscan
     ChannelState channels;
     RecorderState recorder;
 

@@ -1,0 +1,113 @@
+// The band scan in the real main window: the replay of a full result table
+// (3 300 010 entries) after a frame redraw, tick by tick, in both views; one
+// sweep step with a signal (stored, logged, shown, tuned, drawn live).
+// Counters: longest replay tick, ticks, heap bytes of the result table, peak RSS.
+#include "app/main_window.h"
+#include "bandscan/spectrum_view.h"
+#include "bandscan/sweep_engine.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/timer_table.h"
+#include "station/station.h"
+#include "support/fake_audio_input.h"
+#include "support/fake_serial_device.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
+
+namespace zorvan {
+namespace {
+
+struct Window {
+    QTemporaryDir home;
+    test::FakeSerialDevice serial;
+    test::FakeAudioInput audio;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    Window() {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        window = std::make_unique<MainWindow>(Services{&serial, &audio, &clock, &dialogs});
+        window->show();
+        window->timers().stopAll();
+    }
+    Station& st() { return window->station(); }
+};
+
+// Every cell filled: 150 passes over 0.01..3300 MHz, levels across the ramp.
+void fillTable(Station& st) {
+    SweepState& s = st.sweep;
+    const long long cells = 1LL * ResultTable::kRows * ResultTable::kLists;
+    const long long perPass = cells / 150 + 1;
+    for (long long i = 0; i < cells; ++i) {
+        const long long k = i % perPass;
+        s.resultTable.at(int(i / 10), int(i % 10)) = ResultCell{0.01 + 3299.0 * double(k) / double(perPass), double(i % 4001)};
+    }
+    s.rowsComplete = float(ResultTable::kRows - 1);
+    s.bandHeight = 20;
+}
+
+long long peakRssKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void BM_ReplayFullTable(benchmark::State& state) {
+    Window w;
+    fillTable(w.st());
+    w.st().view.spectrumStyle = int(state.range(0));
+    double longestTickMs = 0;
+    int ticks = 0;
+    for (auto _ : state) {
+        RedrawFrame(w.st());
+        ticks = 0;
+        while (w.window->timers().isEnabled("Timer10")) {
+            const auto t0 = std::chrono::steady_clock::now();
+            ReplayResults(w.st());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            longestTickMs = std::max(longestTickMs, ms);
+            ++ticks;
+        }
+    }
+    state.counters["longest_tick_ms"] = longestTickMs;
+    state.counters["ticks"] = ticks;
+    state.counters["table_MB"] = double(sizeof(ResultCell)) * ResultTable::kRows * ResultTable::kLists / 1e6;
+    state.counters["peak_rss_MB"] = double(peakRssKiB()) / 1024;
+}
+BENCHMARK(BM_ReplayFullTable)->Arg(0)->Arg(1)->ArgName("amplitude")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FrameRedraw(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) RedrawFrame(w.st());
+}
+BENCHMARK(BM_FrameRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SweepStepWithSignal(benchmark::State& state) {
+    Window w;
+    Station& st = w.st();
+    int error = 0;
+    w.serial.open(QStringLiteral("/dev/ttyS2"), error);
+    PlanState& plan = st.plan;
+    plan.scanPlan[1] = ScanRange{100, 3000, 0.025, 1, 1, 0, 0, 0, 0};
+    plan.planCount = 1;
+    plan.currentRange = 1;
+    plan.activeRange = plan.scanPlan[1];
+    st.tuning.tuneMHz = 100;
+    st.sweep.sweepActive = true;
+    st.view.levelGain = 1;
+    RedrawFrame(st);
+    for (auto _ : state) {
+        st.recorder.signalLevel = 500;
+        SweepStep(st);
+        if (st.sweep.resultRow > 300000) st.sweep.resultRow = 0;
+        if (w.serial.writes.size() > 10000) w.serial.writes.clear();
+    }
+}
+BENCHMARK(BM_SweepStepWithSignal)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace zorvan

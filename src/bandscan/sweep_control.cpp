@@ -1,0 +1,183 @@
+#include "bandscan/sweep_control.h"
+
+#include "bandscan/result_saving.h"
+#include "bandscan/spectrum_view.h"
+#include "bandscan/sweep_engine.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "recorder/level_meter.h"
+#include "station/station.h"
+
+#include <QAbstractButton>
+
+namespace zorvan {
+
+namespace {
+
+void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
+
+void noPlanMessage(Station& st) {
+    st.services.dialogs->message(QStringLiteral("задайте параметры сканирования"), MessageIcon::Warning, st.caption);
+}
+
+void stopMonitoring(Station& st) {
+    if (!st.recorder.monitoringActive) return;
+    st.waveIn.StopMonitoring();
+    st.recorder.monitoringActive = false;
+}
+
+// Locks (or frees) the sweep-locked controls. "Close Port" is freed only while
+// the port is open, as the receiver connection left it.
+void lockControls(Station& st, bool locked, bool keepEndOfScanOnes = false) {
+    const BandScanControls& ui = st.bandscanControls;
+    for (std::size_t i = 0; i < ui.sweepLocked.size(); ++i) {
+        if (!locked && keepEndOfScanOnes && SweepLockedControls()[i].endOfScanKeeps) continue;
+        QWidget* w = ui.sweepLocked[i];
+        w->setEnabled(!locked && (w != ui.closePort || st.serialPort.isOpen()));
+    }
+    if (!locked) ui.tabStrip->setEnabled(true);
+}
+
+// The running part of a start, shared with the end of scan's restart.
+void runSweep(Station& st) {
+    PlanState& plan = st.plan;
+    timer(st, "tmrTimer", true);
+    timer(st, "Timer3", true);
+    EnsureLevelMonitoring(st);
+    if (plan.freshStart) {
+        plan.freshStart = false;
+        plan.activeRange.startMHz = plan.scanPlan[1].startMHz;
+        LoadRange(st, 1);
+        plan.currentRange = 1;
+        // Only a fresh start rewinds the slot: a resume keeps its place in the
+        // row, so entries stored before (an auto-stop's signal) stay.
+        st.sweep.resultRow = 0;
+        st.sweep.resultSlot = 0;
+    }
+    st.sweep.sweepActive = true;
+    lockControls(st, true);
+}
+
+} // namespace
+
+const std::vector<SweepLockedControl>& SweepLockedControls() {
+    static const std::vector<SweepLockedControl> list = {
+        // Band scan
+        {"Command47"}, {"Command49"}, {"Command65"}, {"Command61"}, {"Command56"}, {"Command62"},
+        {"Command37", true}, {"Combo1"}, {"Combo3"}, {"VScroll3", true}, {"VScroll7", true},
+        // Panel switches, port, plan antenna
+        {"Command95"}, {"Command96"}, {"BTNCloseCom"}, {"Command99"}, {"Command100"},
+        // Channel panel: mode and filter buttons, editing, files, channel scan
+        {"Command69"}, {"Command70"}, {"Command71"}, {"Command72"}, {"Command73"}, {"Command74"},
+        {"Command75"}, {"Command76"}, {"Command77"}, {"Command78"}, {"Command79"},
+        {"Command80"}, {"Command81"}, {"Command82"}, {"Command92"}, {"Command93"}, {"Command94"},
+        {"Command97"}, {"Command86"}, {"Command39"}, {"Command87"}, {"Command91"},
+    };
+    return list;
+}
+
+void RewindPasses(Station& st) {
+    st.sweep.passCount = 1;
+    st.sweep.bandHeight = 3000;
+    st.view.bandTop = 0;
+    st.view.bandBottom = st.sweep.bandHeight;
+}
+
+void StartSweep(Station& st) {
+    PlanState& plan = st.plan;
+    SweepState& s = st.sweep;
+    // A hold of code 6 waits for the operator: "пуск" ends it and the sweep goes on.
+    if (s.holdState != 0 && s.holdUntilOperator) {
+        EndHoldByOperator(st);
+        return;
+    }
+    setControlText(st.bandscanControls.baseBox, QStringLiteral("база"));
+    if (plan.activeRange.startMHz == st.tuning.tuneMHz) {
+        RewindPasses(st);
+        s.resultTable.clear();
+    }
+    timer(st, "Timer9", false);
+    s.hitCount = 0;
+    s.passStartPending = true;
+    SendRangeAntenna(st, plan.currentRange);
+    RequestRedraw(st);
+    if (plan.planCount == 0) {
+        noPlanMessage(st);
+        return;
+    }
+    runSweep(st);
+}
+
+void StopSweep(Station& st) {
+    timer(st, "Timer7", false);
+    st.sweep.autoStopArmed = false;
+    SetLamp(st, false);
+    StopHoldRecording(st);
+    timer(st, "Timer3", false);
+    stopMonitoring(st);
+    st.sweep.sweepActive = false;
+    lockControls(st, false);
+    setControlText(st.bandscanControls.startBox, QString());
+}
+
+void ResetSweep(Station& st) {
+    RequestRedraw(st);
+    RewindPasses(st);
+    if (st.recorder.monitoringActive) timer(st, "tmrTimer", false);
+    stopMonitoring(st);
+    st.tuning.tuneMHz = st.plan.activeRange.startMHz;
+    st.sweep.sweepActive = false;
+    st.sweep.resultTable.clear();
+    st.plan.freshStart = true;
+}
+
+void ArmAutoStop(Station& st) { st.sweep.autoStopArmed = true; }
+
+void EndOfScan(Station& st) {
+    SweepState& s = st.sweep;
+    PlanState& plan = st.plan;
+    timer(st, "Timer8", false);
+    timer(st, "Timer3", false);
+    SetLamp(st, false);
+    if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil)
+        StopHoldRecording(st);
+    // A hold begun but not yet recording would otherwise survive into the restart.
+    if (s.holdState == 2) {
+        timer(st, "Timer7", false);
+        s.holdState = 0;
+        s.holdUntilOperator = false;
+    }
+    stopMonitoring(st);
+    s.sweepActive = false;
+    lockControls(st, false, true);
+    setControlText(st.bandscanControls.startBox, QString());
+    TakeRangeValues(st, 1);
+    SendRangeAntenna(st, 1);
+
+    QString failure;
+    if (!SaveResults(st, failure)) {
+        // Nothing is lost: the sweep stops with the table as it is.
+        StopSweep(st);
+        st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
+        return;
+    }
+    s.resultTable.clear();
+    TakeRangeValues(st, 1);
+    SetRangeCodes(st, 1);
+    RequestRedraw(st);
+    RewindPasses(st);
+    st.tuning.tuneMHz = plan.activeRange.startMHz;
+    plan.freshStart = true;
+    s.hitCount = 0;
+    s.passStartPending = true;
+    SendRangeAntenna(st, plan.currentRange);
+    RequestRedraw(st);
+    if (plan.planCount == 0) {
+        noPlanMessage(st);
+        return;
+    }
+    runSweep(st);
+}
+
+} // namespace zorvan

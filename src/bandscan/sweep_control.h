@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+namespace zorvan {
+
+struct Station;
+
+// A control the sweep locks while it runs; `endOfScanKeeps` ones stay locked
+// through the end of scan's restart.
+struct SweepLockedControl {
+    const char* name;
+    bool endOfScanKeeps = false;
+};
+// Every control the sweep locks, by name.
+const std::vector<SweepLockedControl>& SweepLockedControls();
+
+// Pass 1, full band height, replay bands reset.
+void RewindPasses(Station& station);
+
+void StartSweep(Station& station);  // "пуск"
+void StopSweep(Station& station);   // "стоп"
+void ResetSweep(Station& station);  // "сброс"
+void ArmAutoStop(Station& station); // "авто стоп"
+// Timer8: saves the results, then starts the scan again from range 1.
+void EndOfScan(Station& station);
+
+} // namespace zorvan

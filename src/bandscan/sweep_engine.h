@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvan {
+
+struct Station;
+
+// Row limits of StoreResult: above them the end of scan is switched on.
+inline constexpr int kOrdinaryRowLimit = 320000;
+inline constexpr int kMarkerRowLimit = 329900;
+// Level the engine itself stores at the start and end of every pass.
+inline constexpr double kPassMarkerLevel = 4000;
+
+// Receiver codes of a plan mode (1..6) and filter (1..4); empty outside the table.
+QString ModeCodeOfPlan(int mode);
+QString FilterCodeOfPlan(float filter);
+// The antenna command for a plan antenna value, CR LF included.
+QString PlanAntennaCommand(int antenna);
+
+// The parts of LoadRange, apart for the end of scan and the manual save:
+// the range's frequency, end, step, mode, filter and squelch into the tuning
+// state and the editor values; its antenna command; its codes and squelch command.
+void TakeRangeValues(Station& station, int range);
+void SendRangeAntenna(Station& station, int range);
+void SetRangeCodes(Station& station, int range);
+// All three: makes range `range` the current one.
+void LoadRange(Station& station, int range);
+
+// Writes (F, L) into the next cell; `ordinary` marks the store of a sweep step,
+// which also moves rowsComplete along.
+void StoreResult(Station& station, double frequencyMHz, double level, int rowLimit, bool ordinary);
+// Picture8: whole MHz and kHz of F in large digits. `unit` follows the
+// megahertz from 1000 MHz up; below it is always "Mгц".
+void ShowSweepFrequency(Station& station, double frequencyMHz, const QString& unit);
+// Puts F at the top of the signal log and redraws Picture9.
+void LogSignal(Station& station, double frequencyMHz);
+// Draws entries 1..27 of the signal log into Picture9.
+void DrawSignalLog(Station& station);
+// Lamp Picture10: green while sweeping or idle, red during a hold.
+void SetLamp(Station& station, bool red);
+
+// Timer3, Timer7 and Timer9.
+void SweepStep(Station& station);
+void HoldTick(Station& station);
+void AutoStopStep(Station& station);
+// Ends a hold as its deadline would: recording stopped, one step on, the sweep
+// goes on. Used by "пуск" to end a hold of code 6.
+void EndHoldByOperator(Station& station);
+// Stops a hold recording and clears the hold.
+void StopHoldRecording(Station& station);
+
+// File name of a hold recording: folder, M "," K "__" date "__" time ".wav".
+QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time);
+
+} // namespace zorvan

@@ -1,0 +1,387 @@
+// The sweep engine on the real window: steps (Timer3), holds (Timer7), the
+// auto-stop (Timer9), the result table, the read-outs and the bytes written.
+#include "bandscan_rig.h"
+
+#include "bandscan/sweep_engine.h"
+#include "recorder/capture_rig.h"
+#include "recorder/wave_in.h"
+#include "support/pty_peer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+constexpr int kNfm6 = 4;
+constexpr int kHold10s = 1, kHoldStop = 6;
+
+QByteArray nfmTune(double mhz) {
+    const long long hz = llround(mhz * 1e6);
+    return tuneCommand(QByteArray::number(hz / 1000).rightJustified(7, '0').append("000").constData(), "05", "01");
+}
+
+// The tune commands for one pass of 100..101 MHz at 25 kHz: 100.025 … 101.025.
+QByteArray onePassTunes() {
+    QByteArray b;
+    for (int k = 1; k <= 41; ++k) b += nfmTune(100 + 0.025 * k);
+    return b;
+}
+
+TEST(SweepEngine, OnePassTunesEveryStepOnceAndNeverTheStartOfTheRange) {
+    PtyPeer peer;
+    RecordingSerialDevice device;
+    BandScanRig rig(LocaleGuard::point(), &device);
+    rig.station().link.commandPauseMs = 1;
+    rig.get<QLineEdit>("txt(0)")->setText(peer.portPath());
+    rig.press("BTNOpenCom");
+    ASSERT_TRUE(peer.waitForTail("K00000001000020400\r\n"));
+    rig.fire("tmrTimer");
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    QTest::qWait(300); // what opening the port sent has arrived
+    peer.clearReceived();
+    const qsizetype before = 0;
+
+    rig.press("Command47");
+    rig.fire("tmrTimer"); // the recorder tick sends the range's start
+    for (int k = 0; k < 41; ++k) rig.fire("Timer3");
+    rig.fire("tmrTimer");
+    for (int k = 0; k < 41; ++k) rig.fire("Timer3");
+
+    // The range took the antenna state the panel switch left: off.
+    const QByteArray load = QByteArray("J4700\r\n") + "J4100"; // antenna, squelch 0
+    const QByteArray expected = QByteArray("J4700\r\n") + load + nfmTune(100) + onePassTunes() + load +
+                                nfmTune(100) + onePassTunes() + load;
+    ASSERT_TRUE(peer.waitForBytes(before + expected.size()));
+    EXPECT_EQ(peer.received().mid(before), expected);
+    EXPECT_EQ(rig.station().sweep.passCount, 3);
+}
+
+TEST(SweepEngine, PassesLeaveMarkersAndShrinkTheBands) {
+    BandScanRig rig;
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    rig.press("Command47");
+    const double heights[] = {3000, 1500, 1000, 750};
+    for (int pass = 1; pass <= 4; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(rig.station().sweep.passCount, pass);
+        EXPECT_EQ(rig.station().sweep.bandHeight, heights[pass - 1]);
+        for (int k = 0; k < 41; ++k) rig.fire("Timer3");
+    }
+    // Start and end of every pass, nothing between them in the silence.
+    const SweepState& s = rig.station().sweep;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const ResultCell& c = rig.cell(i / 10, i % 10);
+        EXPECT_DOUBLE_EQ(c.frequencyMHz, i % 2 == 0 ? 100.025 : 101.025);
+        EXPECT_EQ(c.level, 4000);
+    }
+    EXPECT_EQ(rig.cell(0, 8).frequencyMHz, 0);
+    EXPECT_EQ(s.resultRow, 0);
+    EXPECT_EQ(s.resultSlot, 8);
+    EXPECT_TRUE(rig.window->timers().isEnabled("Timer1")); // every new pass redraws
+}
+
+TEST(SweepEngine, StepsWithASignalAreStoredAndLoggedWithHoldCodeZero) {
+    BandScanRig rig;
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    rig.press("Command47");
+    rig.fire("Timer3"); // the pass marker
+    rig.setLevel(50);
+    for (int k = 0; k < 12; ++k) rig.fire("Timer3");
+    const SweepState& s = rig.station().sweep;
+    EXPECT_EQ(s.resultRow, 1);
+    EXPECT_EQ(s.rowsComplete, 1);
+    EXPECT_EQ(s.resultSlot, 3);
+    // The level read at a step was measured on the frequency sent by the one before.
+    EXPECT_DOUBLE_EQ(rig.cell(0, 1).frequencyMHz, 100.05);
+    EXPECT_NEAR(rig.cell(0, 1).level, 50, 0.2);
+    EXPECT_DOUBLE_EQ(rig.cell(1, 2).frequencyMHz, 100.325);
+    EXPECT_EQ(rig.station().tuning.tuneMHz, 100.325); // never held
+    // Newest first, 200 twips apart.
+    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts[0].text, " 100.325 ");
+    EXPECT_EQ(texts[1].text, " 100.3 ");
+    EXPECT_EQ(texts[1].y, 200);
+    EXPECT_EQ(rig.text("Text9"), "100.325");
+}
+
+TEST(SweepEngine, SignalLogKeepsTheLast27) {
+    BandScanRig rig;
+    rig.addRange("100", "102", "25", kNfm6, 0);
+    rig.press("Command47");
+    rig.fire("Timer3");
+    rig.setLevel(50);
+    for (int k = 0; k < 40; ++k) rig.fire("Timer3");
+    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+    ASSERT_EQ(texts.size(), 27u);
+    EXPECT_EQ(texts.back().y, 26 * 200);
+    EXPECT_EQ(texts.back().text, " 100.375 ");
+}
+
+TEST(SweepEngine, FrequencyDisplayPadsMegahertzAndKilohertz) {
+    struct Case {
+        double mhz;
+        const char* unit;
+        const char* mhzText;
+        const char* khzText;
+    };
+    const Case cases[] = {
+        {5.005, "Mгц", "    5 Mгц", " 00 5 Кгц"},         {45.05, "Mгц", "   45 Mгц", " 0 50 Кгц"},
+        {145.525, "Mгц!", "  145 Mгц", "  525 Кгц"},        {1296.1, "Mгц!", " 1296 Mгц!", "  100 Кгц"},
+        {1296.1, "Mгц", " 1296 Mгц", "  100 Кгц"},          {433.075, "Mгц", "  433 Mгц", " 0 75 Кгц"},
+    };
+    BandScanRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mhz);
+        ShowSweepFrequency(rig.station(), c.mhz, QString::fromUtf8(c.unit));
+        const auto& t = rig.get<PictureBox>("Picture8")->texts();
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0].text, QString::fromUtf8(c.mhzText));
+        EXPECT_EQ(t[0].x, 1);
+        EXPECT_EQ(t[1].text, QString::fromUtf8(c.khzText));
+        EXPECT_EQ(t[1].x, 1600);
+        EXPECT_EQ(t[1].size, 20);
+        EXPECT_EQ(t[1].color, QColor(0x80, 0xFF, 0x80));
+    }
+}
+
+TEST(SweepEngine, HoldRecordingNamesHaveNoLeadingZerosInTheKilohertz) {
+    const struct {
+        double mhz;
+        const char* name;
+    } cases[] = {{145.525, "/rec/145,525__14-12-24__15-30-05.wav"},
+                 {433.075, "/rec/433,75__14-12-24__15-30-05.wav"},
+                 {100.005, "/rec/100,5__14-12-24__15-30-05.wav"},
+                 {100.0, "/rec/100,0__14-12-24__15-30-05.wav"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldRecordingName("/rec", c.mhz, "14-12-24", "15-30-05"), QString::fromUtf8(c.name)) << c.mhz;
+}
+
+// A rig sweeping 145..146 MHz at 25 kHz with a hold code, 21 quiet steps in
+// (the pass marker holds the first one back): the receiver sits on 145.500.
+struct HoldRig : BandScanRig {
+    explicit HoldRig(int holdIndex, QTime at = QTime(15, 30, 5)) {
+        clock.set(QDateTime(QDate(2024, 12, 14), at));
+        addRange("145", "146", "25", kNfm6, holdIndex);
+        press("Command47");
+        for (int k = 0; k < 21; ++k) fire("Timer3");
+        take();
+    }
+    bool on(const char* timer) { return window->timers().isEnabled(timer); }
+    QColor lamp() { return get<PictureBox>("Picture10")->backColor(); }
+    // Three loud steps: the hold begins.
+    void holdHere() {
+        setLevel(100);
+        for (int k = 0; k < 3; ++k) fire("Timer3");
+        setLevel(0);
+    }
+    QString recordingPath() {
+        return QDir(home.path() + "/zorvan").filePath("145,500__14-12-24__15-30-05.wav");
+    }
+};
+
+TEST(SweepEngine, HoldStopsOnTheFirstFrequencyRecordsNineSecondsAndGoesOnOneStep) {
+    HoldRig rig(kHold10s);
+    ASSERT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
+    rig.holdHere();
+    EXPECT_FALSE(rig.on("Timer3"));
+    EXPECT_TRUE(rig.on("Timer7"));
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
+    EXPECT_EQ(rig.take(), QByteArray()); // still on 145.500: nothing new to send
+
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.lamp(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    EXPECT_EQ(rig.text("txtFile"), rig.recordingPath());
+    ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    const QByteArray audio = pattern(int(rig.station().waveIn.recordBufferBytes()), 3);
+    rig.audio.feed(1, audio);
+    CaptureRig::deliver();
+
+    for (int s = 1; s <= 8; ++s) {
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer7");
+        ASSERT_EQ(rig.station().sweep.holdState, 1) << s << " s";
+    }
+    rig.clock.advanceSeconds(1);
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().waveIn.recordingActive());
+    EXPECT_EQ(rig.lamp(), QColor(0, 0xFF, 0));
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_FALSE(rig.on("Timer7"));
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+
+    const WavInfo w = readWav(rig.recordingPath());
+    EXPECT_EQ(w.riff, "RIFF");
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.dataSize, quint32(w.fileLength - 44));
+    EXPECT_EQ(w.samples.left(audio.size()), audio);
+
+    // The sweep goes on: next step one further.
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.55);
+}
+
+TEST(SweepEngine, OneOrTwoLoudStepsMidPassDoNotHold) {
+    for (int loud = 1; loud <= 2; ++loud) {
+        SCOPED_TRACE(loud);
+        HoldRig rig(kHold10s);
+        rig.setLevel(100);
+        for (int k = 0; k < loud; ++k) rig.fire("Timer3");
+        rig.setLevel(0);
+        rig.fire("Timer3");
+        EXPECT_FALSE(rig.on("Timer7"));
+        EXPECT_EQ(rig.station().sweep.holdState, 0);
+        // Paused on 145.500 while loud, then on from there.
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+    }
+}
+
+TEST(SweepEngine, ThePassMarkerCountsAsTheFirstHit) {
+    BandScanRig rig;
+    rig.addRange("145", "146", "25", kNfm6, kHold10s);
+    rig.press("Command47");
+    rig.fire("Timer3"); // marker: held back on 145.000
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.0);
+    rig.setLevel(100);
+    rig.fire("Timer3");
+    EXPECT_FALSE(rig.window->timers().isEnabled("Timer7"));
+    rig.fire("Timer3");
+    EXPECT_TRUE(rig.window->timers().isEnabled("Timer7"));
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.0);
+}
+
+TEST(SweepEngine, AHoldAcrossMidnightEndsOnTime) {
+    HoldRig rig(kHold10s, QTime(23, 59, 55));
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    rig.clock.advanceSeconds(8); // 00:00:03
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    rig.clock.advanceSeconds(1);
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+}
+
+TEST(SweepEngine, HoldCodeStopHoldsUntilTheOperatorPressesStart) {
+    HoldRig rig(kHoldStop);
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    rig.clock.advanceSeconds(3600);
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    ASSERT_TRUE(rig.enabled("Command47"));
+
+    rig.press("Command47");
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_FALSE(rig.on("Timer7"));
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+    EXPECT_FALSE(rig.enabled("Command47"));
+    EXPECT_EQ(rig.lamp(), QColor(0, 0xFF, 0));
+    EXPECT_TRUE(QFileInfo::exists(rig.recordingPath()));
+}
+
+TEST(SweepEngine, HoldCodeStopEndsWithStop) {
+    HoldRig rig(kHoldStop);
+    rig.holdHere();
+    rig.fire("Timer7");
+    rig.press("Command48");
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().waveIn.recordingActive());
+    EXPECT_FALSE(rig.on("Timer3"));
+    EXPECT_FALSE(rig.on("Timer7"));
+    EXPECT_FALSE(rig.station().sweep.sweepActive);
+    // "пуск" resumes at the held frequency plus one step; the new pass
+    // marker counts as a hit and holds the first step back.
+    rig.press("Command47");
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+}
+
+TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
+    HoldRig rig(kHold10s);
+    // A folder that is not there (and not the default, which would be made).
+    rig.station().recorder.audioFolder = rig.home.path() + "/missing/folder";
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_FALSE(rig.on("Timer7"));
+    EXPECT_FALSE(rig.station().recorder.recordState);
+    rig.fire("Timer3");
+    EXPECT_EQ(rig.messages().size(), 1);
+}
+
+TEST(SweepEngine, AutoStopHaltsOnEverySignalUntilStop) {
+    BandScanRig rig;
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    rig.press("Command52");
+    rig.press("Command47");
+    for (int k = 0; k < 10; ++k) rig.fire("Timer3");
+    ASSERT_FALSE(rig.enabled("Command47"));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        rig.setLevel(50);
+        rig.fire("Timer3");
+        ASSERT_TRUE(rig.window->timers().isEnabled("Timer9"));
+        const double signal = rig.station().tuning.tuneMHz;
+        rig.fire("Timer9");
+        rig.setLevel(0);
+        EXPECT_FALSE(rig.window->timers().isEnabled("Timer3"));
+        EXPECT_FALSE(rig.window->timers().isEnabled("Timer9"));
+        EXPECT_TRUE(rig.enabled("Command47"));
+        EXPECT_EQ(rig.text("Text9"), QString::number(signal));
+        const int row = rig.station().sweep.resultRow, slot = rig.station().sweep.resultSlot;
+        const ResultCell stored = rig.cell(row, slot - 1);
+        EXPECT_DOUBLE_EQ(stored.frequencyMHz, signal);
+        // "пуск" resumes without writing over what the stop stored.
+        rig.press("Command47");
+        rig.fire("Timer3");
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, signal + 0.05);
+        EXPECT_DOUBLE_EQ(rig.cell(row, slot - 1).frequencyMHz, stored.frequencyMHz);
+        EXPECT_TRUE(rig.station().sweep.autoStopArmed);
+    }
+    rig.press("Command48");
+    EXPECT_FALSE(rig.station().sweep.autoStopArmed);
+}
+
+TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {
+    BandScanRig rig;
+    PlanState& plan = rig.station().plan;
+    for (int i = 1; i <= 100; ++i) plan.scanPlan[i] = ScanRange{100.0 + i, 101.0 + i, 0.5, 1, 1, 0, 0, 0, 0};
+    plan.planCount = 100;
+    plan.freshStart = true;
+    rig.press("Command47");
+    plan.currentRange = 100;
+    rig.station().tuning.tuneMHz = 200.5;
+    rig.fire("Timer3"); // 201.0: not yet past the end
+    rig.fire("Timer3"); // 201.5: past it, the pass is over
+    EXPECT_EQ(plan.currentRange, 1);
+    EXPECT_EQ(rig.station().sweep.passCount, 2);
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 101.0);
+}
+
+TEST(SweepEngine, StartUpStepStoresAnEmptyEntryAndSendsNothingOnAClosedPort) {
+    WindowRig rig;
+    rig.fire("Timer9");
+    EXPECT_FALSE(rig.window->timers().isEnabled("Timer9"));
+    EXPECT_EQ(rig.station().sweep.resultSlot, 1);
+    EXPECT_EQ(rig.station().sweep.resultTable.at(0, 0).frequencyMHz, 0);
+    EXPECT_EQ(rig.serial.written(), QByteArray());
+    EXPECT_EQ(controlText(rig.controls().find("Text9")), "0");
+}
+
+} // namespace
+} // namespace zorvan::test
