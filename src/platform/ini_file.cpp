@@ -97,9 +97,23 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
     return v.left(kMaxValueLength);
 }
 
+namespace {
+
+// The value as it goes into its line. Reading trims blanks and takes off one
+// pair of enclosing quotes, so a value that would lose either is quoted: it
+// then reads back as it was written, run after run.
+QByteArray storedValue(const QString& value) {
+    const bool blankEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.startsWith('"') && value.endsWith('"');
+    const QByteArray utf8 = value.toUtf8();
+    return blankEnds || quoted ? '"' + utf8 + '"' : utf8;
+}
+
+} // namespace
+
 bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
     Lines l = readLines(file);
-    const QByteArray newLine = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray newLine = key.toUtf8() + '=' + storedValue(value);
 
     qsizetype sectionLine = -1;
     qsizetype lastKeyLine = -1; // last non-blank line of the section
