@@ -10,6 +10,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -63,12 +64,19 @@ bool holdableKey(const QString& k) {
            !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';')) && k == k.trimmed();
 }
 
-QString read(const Name& n, const QString& file) { return ReadIniString(n.section, n.key, file, kMissing); }
+QString read(const Name& n, const QByteArray& content) { return iniStringIn(content, n.section, n.key, kMissing); }
 
 QString where(const Name& n) { return shown(n.section) + QStringLiteral(" / ") + shown(n.key); }
 
-void checkSettingsRoundTrip(const QString& file, const Name& witness) {
-    const QString before = read(witness, file);
+QByteArray contents(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Through the file as the station does it at start-up and shut-down: load, save, load.
+void checkSettingsRoundTrip(const std::string& content, const Name& witness) {
+    const QString file = writeScratchFile(QStringLiteral("melvora.ini"), content);
+    const QString before = read(witness, contents(file));
     RecorderState first;
     first.iniPath = file;
     LoadSettings(first);
@@ -89,7 +97,8 @@ void checkSettingsRoundTrip(const QString& file, const Name& witness) {
                            std::any_of(kSettingKeys.begin(), kSettingKeys.end(),
                                        [&](const QString& k) { return sameName(k, witness.key); });
     if (!isSetting)
-        FUZZ_CHECK(read(witness, file) == before, where(witness) + QStringLiteral(" changed by a save of the settings"));
+        FUZZ_CHECK(read(witness, contents(file)) == before,
+                   where(witness) + QStringLiteral(" changed by a save of the settings"));
 }
 
 } // namespace
@@ -97,41 +106,47 @@ void checkSettingsRoundTrip(const QString& file, const Name& witness) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string content = in.ConsumeRandomLengthString(4096);
-    const QString file = writeScratchFile(QStringLiteral("melvora.ini"), content);
+    const QByteArray bytes = QByteArray::fromStdString(content);
 
     QStringList sections, keys;
     namesIn(content, sections, keys);
     const Name target{pick(in, sections), pick(in, keys)};
     const Name witness{pick(in, sections), pick(in, keys)};
-    const QString witnessBefore = read(witness, file);
+    const QString witnessBefore = read(witness, bytes);
 
-    switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    // Through a real file on the first execution and every 256th after: the file
+    // path costs hundreds of in-memory runs, and an input that fails there fails
+    // again when run alone (then it is the first).
+    static unsigned executions = 0;
+    if (executions++ % 256 == 0) checkSettingsRoundTrip(content, witness);
+
+    QByteArray after;
+    switch (in.ConsumeIntegralInRange<int>(0, 1)) {
     case 0: { // what was read, written back
-        const QString value = read(target, file);
+        const QString value = read(target, bytes);
         if (value == kMissing || !holdableSection(target.section) || !holdableKey(target.key)) return 0;
-        FUZZ_CHECK(WriteIniString(target.section, target.key, value, file), where(target));
-        const QString again = read(target, file);
+        after = withIniString(bytes, target.section, target.key, value);
+        const QString again = read(target, after);
         FUZZ_CHECK(again == value, where(target) + QStringLiteral(": ") + shown(value) +
                                        QStringLiteral(" written back reads ") + shown(again));
         break;
     }
-    case 1: { // a new value
+    default: { // a new value
         const QString value = QString::fromStdString(in.ConsumeRandomLengthString(300));
         if (!holdableSection(target.section) || !holdableKey(target.key) || value.contains(QLatin1Char('\n')) ||
             value.contains(QLatin1Char('\r')))
             return 0;
-        FUZZ_CHECK(WriteIniString(target.section, target.key, value, file), where(target));
-        const QString again = read(target, file);
+        after = withIniString(bytes, target.section, target.key, value);
+        const QString again = read(target, after);
         FUZZ_CHECK(again == value.left(255), where(target) + QStringLiteral(": ") + shown(value) +
                                                  QStringLiteral(" written reads ") + shown(again));
+        FUZZ_CHECK(iniIntIn(after, target.section, target.key, 12345) != 12345 || value.startsWith(QStringLiteral("12345")),
+                   where(target) + QStringLiteral(" written, read as a number, is missing"));
         break;
     }
-    default:
-        checkSettingsRoundTrip(file, witness);
-        return 0;
     }
     if (!sameKey(target, witness))
-        FUZZ_CHECK(read(witness, file) == witnessBefore,
+        FUZZ_CHECK(read(witness, after) == witnessBefore,
                    where(witness) + QStringLiteral(" changed by a write of ") + where(target));
     return 0;
 }
