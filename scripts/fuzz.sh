@@ -30,8 +30,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   for d in tests/fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
 fi
 
-# Allocation fill only slows SQLite down; a failed property prints its stack.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0}"
+# Allocation fill and a large quarantine of freed memory slow the SQLite
+# targets down three times over; a failed property prints its stack.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 mkdir -p build-fuzz/findings build-fuzz/logs

@@ -18,12 +18,20 @@ namespace {
 
 // Statements made here from the shape's names and the fixed lists below only;
 // every value goes in bound.
+// Built in memory and written out in one piece: a file connection costs the
+// builder more than the whole table does.
 struct Db {
     sqlite3* db = nullptr;
-    explicit Db(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
-            fail(__FILE__, __LINE__, "sqlite3_open_v2", path);
+    Db() {
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            fail(__FILE__, __LINE__, "sqlite3_open_v2", QString());
+    }
+    void save(const QString& path) {
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+        if (!bytes) fail(__FILE__, __LINE__, "sqlite3_serialize", path);
+        writeFile(path, std::string(reinterpret_cast<const char*>(bytes), std::size_t(size)));
+        sqlite3_free(bytes);
     }
     ~Db() { sqlite3_close_v2(db); }
     void exec(const QByteArray& sql) {
@@ -68,7 +76,9 @@ QByteArray longText(FuzzedDataProvider& in) {
     return out;
 }
 
-void bindValue(FuzzedDataProvider& in, const TableShape& shape, sqlite3_stmt* stmt, int parameter) {
+// One 10 000-character text per file is enough to show how it is read; more
+// only slow every run down.
+void bindValue(FuzzedDataProvider& in, const TableShape& shape, sqlite3_stmt* stmt, int parameter, bool& longTextUsed) {
     auto bindText = [&](const QByteArray& t) {
         sqlite3_bind_text(stmt, parameter, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     };
@@ -92,7 +102,14 @@ void bindValue(FuzzedDataProvider& in, const TableShape& shape, sqlite3_stmt* st
     }
     case 7: sqlite3_bind_int64(stmt, parameter, in.ConsumeIntegral<sqlite3_int64>()); break;
     case 8: sqlite3_bind_double(stmt, parameter, in.ConsumeFloatingPoint<double>()); break;
-    case 9: bindText(longText(in)); break;
+    case 9:
+        if (!longTextUsed) {
+            longTextUsed = true;
+            bindText(longText(in));
+        } else {
+            sqlite3_bind_null(stmt, parameter);
+        }
+        break;
     case 10: { // NUL bytes inside a text
         QByteArray t = QByteArray::fromStdString(in.ConsumeRandomLengthString(16));
         t.insert(in.ConsumeIntegralInRange<qsizetype>(0, t.size()), '\0');
@@ -128,8 +145,7 @@ const char* typeFor(FuzzedDataProvider& in) {
 }
 
 void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QString& path) {
-    Db db(path);
-    db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+    Db db;
     if (in.ConsumeIntegralInRange<int>(0, 7) == 0) db.exec("PRAGMA encoding='UTF-16le'");
     if (in.ConsumeIntegralInRange<int>(0, 7) == 0) db.exec("PRAGMA page_size=512");
     db.exec("BEGIN");
@@ -152,8 +168,9 @@ void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QStrin
     for (qsizetype i = 0; i < columns.size(); ++i) insert += (i ? ",?" : "?");
     sqlite3_stmt* row = db.prepare(insert + ')');
     const int rows = in.ConsumeIntegralInRange<int>(0, 12);
+    bool longTextUsed = false;
     for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
-        for (int c = 1; c <= columns.size(); ++c) bindValue(in, shape, row, c);
+        for (int c = 1; c <= columns.size(); ++c) bindValue(in, shape, row, c, longTextUsed);
         sqlite3_step(row);
         sqlite3_reset(row);
         sqlite3_clear_bindings(row);
@@ -171,6 +188,7 @@ void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QStrin
         sqlite3_finalize(fill);
     }
     db.exec("COMMIT");
+    db.save(path);
 }
 
 // Overwrites a few bytes of a written file, or cuts it short.
