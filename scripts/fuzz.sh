@@ -45,7 +45,10 @@ for t in "${targets[@]}"; do
   log=build-fuzz/logs/$t.log
   before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   status=0
-  nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" -timeout=20 -print_final_stats=1 \
+  # tests/fuzz/<target>.options: the target's own libFuzzer flags, one line.
+  extra=()
+  [ -f "tests/fuzz/$t.options" ] && read -r -a extra <"tests/fuzz/$t.options"
+  nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" "${extra[@]}" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$t-" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   [ $regression -eq 1 ] && rm -rf "$work"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
