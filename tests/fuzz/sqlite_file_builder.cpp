@@ -169,7 +169,8 @@ void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QStrin
     sqlite3_stmt* row = db.prepare(insert + ')');
     const int rows = in.ConsumeIntegralInRange<int>(0, 12);
     bool longTextUsed = false;
-    for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
+    int inserted = 0;
+    for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r, ++inserted) {
         for (int c = 1; c <= columns.size(); ++c) bindValue(in, shape, row, c, longTextUsed);
         sqlite3_step(row);
         sqlite3_reset(row);
@@ -177,13 +178,15 @@ void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QStrin
     }
     sqlite3_finalize(row);
 
-    // Rarely, the file holds exactly as many rows as the loader keeps, or one more.
-    if (shape.rowLimit > 0 && in.ConsumeIntegralInRange<int>(0, 63) == 0) {
+    // Rarely (a big file slows a run down a thousandfold), the file holds
+    // exactly as many rows as the loader keeps, or one more: numbered in the
+    // first column, the rest NULL. An input used up gives 0, never this.
+    if (shape.rowLimit > 0 && in.ConsumeIntegralInRange<int>(0, 4095) == 4095) {
         const int total = shape.rowLimit + in.ConsumeIntegralInRange<int>(0, 1);
         sqlite3_stmt* fill = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-                                        "INSERT INTO " + quoted(created) + " SELECT t.* FROM (SELECT * FROM " +
-                                        quoted(created) + " LIMIT 1) AS t, n");
-        sqlite3_bind_int(fill, 1, total - rows);
+                                        "INSERT INTO " + quoted(created) + " (" + quoted(columns.first()) +
+                                        ") SELECT i FROM n");
+        sqlite3_bind_int(fill, 1, total - inserted);
         sqlite3_step(fill);
         sqlite3_finalize(fill);
     }
