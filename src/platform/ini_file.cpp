@@ -73,6 +73,16 @@ std::optional<QString> findValue(const QString& section, const QString& key, con
     return std::nullopt;
 }
 
+// The value as it goes into its line. Reading trims blanks and takes off one
+// pair of enclosing quotes, so a value that would lose either is quoted: it
+// then reads back as it was written, run after run.
+QByteArray storedValue(const QString& value) {
+    const bool blankEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.startsWith('"') && value.endsWith('"');
+    const QByteArray utf8 = value.toUtf8();
+    return blankEnds || quoted ? '"' + utf8 + '"' : utf8;
+}
+
 } // namespace
 
 int iniIntIn(const QByteArray& content, const QString& section, const QString& key, int defaultValue) {
@@ -99,20 +109,6 @@ QString iniStringIn(const QByteArray& content, const QString& section, const QSt
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
     return v.left(kMaxValueLength);
 }
-
-namespace {
-
-// The value as it goes into its line. Reading trims blanks and takes off one
-// pair of enclosing quotes, so a value that would lose either is quoted: it
-// then reads back as it was written, run after run.
-QByteArray storedValue(const QString& value) {
-    const bool blankEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
-    const bool quoted = value.size() >= 2 && value.startsWith('"') && value.endsWith('"');
-    const QByteArray utf8 = value.toUtf8();
-    return blankEnds || quoted ? '"' + utf8 + '"' : utf8;
-}
-
-} // namespace
 
 QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
                          const QString& value) {
