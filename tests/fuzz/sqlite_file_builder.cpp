@@ -178,6 +178,14 @@ void writeDatabase(FuzzedDataProvider& in, const TableShape& shape, const QStrin
     }
     sqlite3_finalize(row);
 
+    // Row ids the station never writes: far apart, negative, near the ends of int64.
+    if (in.ConsumeIntegralInRange<int>(0, 15) == 15) {
+        sqlite3_stmt* move = db.prepare("UPDATE " + quoted(created) + " SET rowid = ?1 - rowid");
+        sqlite3_bind_int64(move, 1, in.ConsumeIntegral<sqlite3_int64>());
+        sqlite3_step(move); // an id that overflows or repeats only leaves the rows where they were
+        sqlite3_finalize(move);
+    }
+
     // Rarely (a big file slows a run down a thousandfold), the file holds
     // exactly as many rows as the loader keeps, or one more: numbered in the
     // first column, the rest NULL. An input used up gives 0, never this.

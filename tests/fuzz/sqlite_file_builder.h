@@ -7,10 +7,11 @@
 
 // Turns fuzz input into a database file for the loaders: mostly a real SQLite
 // file whose table is the expected one or a near miss (other name, a view,
-// missing, extra or renamed columns, other column types, UTF-16 text), filled
-// with odd values (NULL, empty, non-numeric, Cyrillic, NUL bytes, 10 000
-// characters, huge and tiny numbers, integers, reals, blobs, invalid UTF-8);
-// now and then a valid file with bytes overwritten, or the raw bytes alone.
+// missing, extra or renamed columns, other column types, UTF-16 text, odd row
+// ids), filled with odd values (NULL, empty, non-numeric, Cyrillic, NUL bytes,
+// 10 000 characters, huge and tiny numbers, integers, reals, blobs, invalid
+// UTF-8), rarely with as many rows as the loader keeps or one more; now and
+// then a valid file with bytes overwritten, or the raw bytes alone.
 namespace zorvan::fuzz {
 
 struct TableShape {
