@@ -35,14 +35,16 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-mkdir -p build-fuzz/findings build-fuzz/logs
+logs=build-fuzz/logs
+[ $regression -eq 1 ] && logs=build-fuzz/logs/regression # a campaign's logs stay as they were
+mkdir -p build-fuzz/findings "$logs"
 found=0
 printf '%-20s %14s %8s  %s\n' target executions exec/s findings
 for t in "${targets[@]}"; do
   work=build-fuzz/corpus/$t
   [ $regression -eq 1 ] && work=$(mktemp -d)
   mkdir -p "$work"
-  log=build-fuzz/logs/$t.log
+  log=$logs/$t.log
   before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   status=0
   # tests/fuzz/<target>.options: the target's own libFuzzer flags, one line.
