@@ -3,19 +3,34 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_device.h"
+#include "sim/demo_devices.h"
+#include "sim/sim_receiver.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorvan");
+    // --demo: the simulated receiver stands in for the serial port and the sound card.
+    const bool demo = QApplication::arguments().contains(QStringLiteral("--demo"));
 
     zorvan::SystemClock clock;
     zorvan::QtDialogs dialogs;
-    auto serial = zorvan::makeSystemSerialDevice();
-    auto audio = zorvan::makeSystemAudioInput();
+    zorvan::sim::SimReceiver receiver;
+    std::unique_ptr<zorvan::SerialDevice> serial;
+    std::unique_ptr<zorvan::AudioInput> audio;
+    if (demo) {
+        serial = std::make_unique<zorvan::sim::SimSerialDevice>(receiver);
+        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver);
+    } else {
+        serial = zorvan::makeSystemSerialDevice();
+        audio = zorvan::makeSystemAudioInput();
+    }
 
     zorvan::MainWindow window(zorvan::Services{serial.get(), audio.get(), &clock, &dialogs});
+    if (demo)
+        zorvan::setControlText(window.controls().find(QStringLiteral("txt(0)")),
+                               QString::fromLatin1(zorvan::sim::kDemoPortName));
     dialogs.setOwner(&window);
     window.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "app/panel_switching.h"
 
+#include "channels/channel_list.h"
 #include "panel/levels_antenna.h"
 #include "panel/status_display.h"
 #include "platform/folders.h"
@@ -107,7 +108,7 @@ void ShowChannelScanTab(Station& st) {
     applyEnabled(st, &EnableRow::tab2);
     show(st, "Frame4", false);
     show(st, "Frame1", true);
-    // The channel list page is redrawn here once the channel table exists.
+    ShowChannelPage(st, kPanelPage);
     st.timers.setEnabled("Timer9", false);
 }
 

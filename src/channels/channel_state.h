@@ -1,22 +1,66 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace zorvan {
 
 // One memory channel. The spectrum reads the frequency and the record flag to
-// mark the channels; the channel table adds the other columns.
+// mark the channels.
 struct ChannelRecord {
-    double frequencyMHz = 0; // 0: no frequency, no mark
+    double frequencyMHz = 0; // numeric value; 0: no frequency, no mark
     int recordSignal = 0;    // 1: scanned and recorded
+    QString frequencyText;   // the frequency as entered, shown and stored
+    int mode = 0;            // 1 USB, 2 AM, 3 SW, 5 NFM, 6 WFM, 7 LSB; 0 none
+    int filter = 0;          // 1..5: 3, 6, 15, 50, 230 kHz; 0 none
+    double squelch = 0;      // 0..255, may carry a fraction
+    QString maxRecordTime;   // as entered, units of 0.864 s
+    QString dateStamp;       // "dd-mm-yy"
+    int number = 0;          // the "№" shown: the row index
+    QString comment;         // with its leading "!"
+};
+
+// Room for rows 0..3000.
+inline constexpr int kChannelRows = 3001;
+
+struct ChannelControls;
+
+// The channel scan over the rows marked for recording.
+struct ChannelScanState {
+    std::vector<ChannelRecord> scanList; // entries 1..n are scanList[0..n-1]
+    int scanListCount = 0;
+    int scanIndex = 0;
+    double scanFrequency = 0; // frequency of the last step; shown in Text9
+    double tunedMHz = 0;      // frequency the receiver was last tuned to; names recordings
+    int extendedScan = 0;
+    int advanceChannel = 1;
+    int sweepStep = 0;
+    double sweepStepMHz = 0;
+    int signalTicks = 0;
+    int signalThisTick = 0;
+    int skipSignalTest = 0;
+    int recordEndSet = 0;
+    double recordEndTime = 0; // day number, does not restart at midnight
 };
 
 struct ChannelState {
-    std::vector<ChannelRecord> channelTable = std::vector<ChannelRecord>(3001);
+    std::vector<ChannelRecord> channelTable = std::vector<ChannelRecord>(kChannelRows);
     int channelCount = 0;
     int listTop = 0;
     int listEnd = 0;
+
+    // Editor input state.
+    int editorMode = 0;
+    int editorFilter = 0;
+    int editorSquelch = 0;
+    double selectedChannel = 0;
+    bool selectedChannelSet = false; // Text37 changed at least once
+
+    ChannelScanState scan;
+
+    // The panel's controls, resolved once when the panel is wired.
+    std::shared_ptr<const ChannelControls> ui;
 };
 
 } // namespace zorvan

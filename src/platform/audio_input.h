@@ -21,6 +21,17 @@ public:
     virtual ~AudioStream() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Called when the stream ends by itself (the sound server went away); no
+    // bytes come after it.
+    void onFailure(std::function<void()> f) { failure_ = std::move(f); }
+
+protected:
+    void reportFailure() {
+        if (failure_) failure_();
+    }
+
+private:
+    std::function<void()> failure_;
 };
 
 // The sound card edge: opens capture streams on the default input.

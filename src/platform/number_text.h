@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 // Number texts and roundings shared by the whole station. The locale is the
 // default QLocale (the system's unless a test pins another).
@@ -13,6 +14,18 @@ namespace zorvan {
 QString generalNumber(double v, const QLocale& locale = QLocale());
 // The same for a single-precision value: at most 7 significant digits.
 QString generalSingle(float v, const QLocale& locale = QLocale());
+
+// The general number format as UTF-8 bytes, for writers of many values that
+// cannot afford a QString each: the same text as generalNumber, written into
+// `out` with `decimalPoint` (the locale's separator as UTF-8) as separator.
+// The view points into `out`.
+constexpr int kGeneralNumberBytes = 48;
+std::string_view generalNumberUtf8(double v, std::string_view decimalPoint, char (&out)[kGeneralNumberBytes]);
+
+// A number read back from a file: either decimal separator ("145,5" and
+// "145.5"), an exponent allowed, surrounding blanks ignored, nothing else
+// around it. Nothing when the text is not a finite number.
+std::optional<double> parseFileNumber(std::string_view text);
 
 // Classic print form of a number item: a blank (or the minus sign), the shortest
 // decimal text with a period, a blank: " 145 ", "-3 ".

@@ -32,19 +32,33 @@ public:
         : sink_(std::move(sink)), source_(device, format) {
         // About 20 ms of sound per delivery keeps the level readings fresh.
         source_.setBufferSize(qMax(1024, format.bytesForDuration(20000)));
+        QObject::connect(&source_, &QAudioSource::stateChanged, [this](QAudio::State s) {
+            if (s == QAudio::StoppedState && running_ && source_.error() != QAudio::NoError) {
+                running_ = false;
+                reportFailure();
+            }
+        });
     }
-    ~QtAudioStream() override { source_.stop(); }
+    ~QtAudioStream() override {
+        running_ = false;
+        source_.stop();
+    }
 
     void start() override {
         if (source_.state() == QAudio::ActiveState) return;
+        running_ = true;
         source_.start(&sink_);
     }
-    void stop() override { source_.stop(); }
+    void stop() override {
+        running_ = false;
+        source_.stop();
+    }
     QAudio::Error error() const { return source_.error(); }
 
 private:
     SinkDevice sink_;
     QAudioSource source_;
+    bool running_ = false; // started and not stopped by us
 };
 
 class QtAudioInput : public AudioInput {

@@ -41,6 +41,12 @@ bool SqlStatement::bind(int parameter, const QString& value) {
     return check(sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
+bool SqlStatement::bindUtf8(int parameter, std::string_view utf8) {
+    // A null data pointer would bind NULL; an empty text stays an empty text.
+    const char* data = utf8.data() ? utf8.data() : "";
+    return check(sqlite3_bind_text(stmt_, parameter, data, int(utf8.size()), SQLITE_STATIC));
+}
+
 bool SqlStatement::bindNull(int parameter) { return check(sqlite3_bind_null(stmt_, parameter)); }
 
 bool SqlStatement::next() {
@@ -73,6 +79,12 @@ QString SqlStatement::text(int column) const {
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column));
 }
 
+std::string_view SqlStatement::utf8(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (!p) return {};
+    return {p, std::size_t(sqlite3_column_bytes(stmt_, column))};
+}
+
 // ---- SqlDatabase ---------------------------------------------------------
 
 SqlDatabase::~SqlDatabase() { closeQuietly(db_); }
@@ -84,7 +96,9 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openForReading(const QString& path, QS
         return nullptr;
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // A connection lives on the one thread that opened it: no lock around every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto db = std::unique_ptr<SqlDatabase>(new SqlDatabase(raw));
     if (rc != SQLITE_OK) {
         error = raw ? lastError(raw) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -148,7 +162,7 @@ bool NewDatabaseFile::begin(const QString& path, QString& error) {
     tempPath_ = QFile::decodeName(pattern);
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(pattern.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(pattern.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(new SqlDatabase(raw));
     if (rc != SQLITE_OK) {
         error = raw ? lastError(raw) : QString::fromUtf8(sqlite3_errstr(rc));

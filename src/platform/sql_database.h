@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,9 @@ public:
 
     bool bind(int parameter, const QString& value); // a null QString binds NULL
     bool bindNull(int parameter);
+    // Binds UTF-8 bytes without copying them: they must stay as they are until
+    // the statement has run (for bulk writes from a reused buffer).
+    bool bindUtf8(int parameter, std::string_view utf8);
 
     // Steps to the next row: true while there is one; false at the end or on
     // an error (then failed() is true and error() says why).
@@ -47,6 +51,8 @@ public:
     QString columnName(int column) const;
     bool isNull(int column) const;
     QString text(int column) const; // the empty text for NULL
+    // The column's text as UTF-8 bytes, valid until the next step (empty for NULL).
+    std::string_view utf8(int column) const;
 
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }

@@ -41,6 +41,10 @@ WaveInDevice::~WaveInDevice() {
     if (stream_) stream_->stop();
 }
 
+void WaveInDevice::onStreamFailure(std::function<void()> f) {
+    if (stream_) stream_->onFailure(std::move(f));
+}
+
 int WaveInDevice::prepareHeader(WaveHeader* h) {
     if (!h || !h->data) return kWaveError;
     h->flags |= kHeaderPrepared;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -75,6 +76,9 @@ public:
     ~WaveInDevice();
     WaveInDevice(const WaveInDevice&) = delete;
     WaveInDevice& operator=(const WaveInDevice&) = delete;
+
+    // Called when the stream ends by itself: no buffer fills after it.
+    void onStreamFailure(std::function<void()> f);
 
     int prepareHeader(WaveHeader* h);
     int unprepareHeader(WaveHeader* h);

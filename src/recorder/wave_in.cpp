@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <cstring>
 
 namespace zorvan {
 
@@ -79,6 +80,12 @@ void WaveIn::StartMonitoring() {
         h.bufferLength = kMonitorBufferBytes;
         h.user = 10 + i;
     }
+    // A capture that dies hands back nothing more, and the meter would read its
+    // last sound for ever: the buffers fall silent instead, so the level reads 0.
+    monitorDevice_->onStreamFailure([this] {
+        for (auto& memory : monitorMemory_)
+            if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
+    });
     for (auto& h : monitorHeaders_) {
         monitorDevice_->prepareHeader(&h);
         monitorDevice_->addBuffer(&h);

@@ -4,6 +4,10 @@
 
 #include <QLocale>
 #include <cmath>
+#include <iomanip>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <limits>
 #include <vector>
 
@@ -187,6 +191,70 @@ TEST_F(LocaleTest, GeneralNumberTextsReadBackInTheirLocale) {
             EXPECT_DOUBLE_EQ(*back, v);
         }
     }
+}
+
+// The bulk writer's bytes against Qt's own 15-digit text, over the values a
+// result file holds (whole kHz from the station's roundings, levels in
+// thousandths, values a few units of the last place off them) and the edges
+// where the short path must hand over to the general one.
+TEST(GeneralNumberUtf8, GivesTheSameTextAsQtsFifteenDigitFormat) {
+    std::vector<double> values = {0, -0.0, 0.001, 0.0009999999999999998, 0.0001, 0.00001, 1e-300, 4000, 4218.063,
+                                  3300, 145.525, 145.50099999999998, 99999999999.999, 1e11, 1e11 - 0.0005,
+                                  999999999.999, 1e9, 1e9 - 0.0005, 4294967.295, 4294967296.001,
+                                  123456789012.345, 1e15, 123456789012345.0, -2.5e300, 1.0 / 3, 2.0 / 3, 0.1 + 0.2,
+                                  999.9995, 999.9994999999999, 0.0015, 2.0005, -145.525, 5e-324};
+    for (long long k = 0; k < 3300000; k += 997) {
+        values.push_back(k / 1000.0);
+        values.push_back(0.001 * static_cast<double>(k)); // the station's RoundToKHz form
+        values.push_back(roundToKHz(k / 1000.0 + 0.025));
+    }
+    for (double v = 0.017; v < 5000; v = v * 1.37 + 0.001) values.push_back(0.001 * std::floor(1000 * v));
+    const std::size_t plain = values.size();
+    for (std::size_t i = 0; i < plain; ++i) {
+        double up = values[i], down = values[i];
+        for (int ulp = 0; ulp < 4; ++ulp) {
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, -HUGE_VAL);
+            values.push_back(up);
+            values.push_back(down);
+        }
+    }
+    for (const std::string_view separator : {std::string_view("."), std::string_view(","), std::string_view("\u066B")}) {
+        const QString qtSeparator = QString::fromUtf8(separator.data(), qsizetype(separator.size()));
+        for (const double v : values) {
+            QString expected = v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15);
+            expected.replace('e', 'E').replace('.', qtSeparator);
+            char buffer[kGeneralNumberBytes];
+            const std::string_view text = generalNumberUtf8(v, separator, buffer);
+            ASSERT_EQ(std::string(text), expected.toStdString())
+                << std::setprecision(17) << v << " with separator " << separator;
+        }
+    }
+}
+
+TEST(FileNumbers, EitherSeparatorReadsAndAnythingElseIsNone) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const std::vector<Case> cases = {
+        {"145,5", 145.5},   {"145.5", 145.5},    {" 145.525 ", 145.525}, {"\t-0,25\r\n", -0.25},
+        {"+1.5", 1.5},      {"3300", 3300},      {"1E+15", 1e15},        {"1E-05", 1e-05},
+        {"-2,5E+300", -2.5e300}, {".5", 0.5},    {",5", 0.5},            {"5.", 5.0},
+        {"0", 0},           {"", std::nullopt},  {"   ", std::nullopt},  {"abc", std::nullopt},
+        {"1,000.5", std::nullopt}, {"1.000,5", std::nullopt}, {"145.5x", std::nullopt},
+        {"145 5", std::nullopt}, {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt},
+        {"1e400", std::nullopt}, {"+-5", std::nullopt}, {"--5", std::nullopt}, {"+", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseFileNumber(c.text), c.value);
+    }
+    // A long text is read whole, not cut at some buffer size.
+    const std::string longText = "0." + std::string(100, '0') + "15";
+    EXPECT_EQ(parseFileNumber(longText), 1.5e-101);
+    EXPECT_EQ(parseFileNumber(std::string(80, '0') + ",5"), 0.5);
 }
 
 TEST(Rounding, RoundHalfEven) {

@@ -21,6 +21,11 @@ public:
         }
         void start() override { running = true; }
         void stop() override { running = false; }
+        // The stream ends by itself, as when the sound server goes away.
+        void fail() {
+            running = false;
+            reportFailure();
+        }
     };
 
     ~FakeAudioInput() override {

@@ -17,8 +17,9 @@ namespace zorvan::test {
 // records every write, a capture device fed by the test, a set clock and
 // scripted dialogs. The settings file lives in a temporary folder.
 struct WindowRig {
-    // `serialDevice` replaces the fake serial device (a real one on a pseudo-terminal).
-    explicit WindowRig(SerialDevice* serialDevice = nullptr);
+    // `serialDevice` replaces the fake serial device (a real one on a pseudo-terminal),
+    // `audioInput` the fake capture device.
+    explicit WindowRig(SerialDevice* serialDevice = nullptr, AudioInput* audioInput = nullptr);
     ~WindowRig();
 
     FakeSerialDevice serial;

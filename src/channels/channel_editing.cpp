@@ -1,0 +1,193 @@
+#include "channels/channel_editing.h"
+
+#include "channels/channel_controls.h"
+#include "channels/channel_list.h"
+#include "channels/channel_table.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/number_text.h"
+#include "station/station.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
+#include <array>
+
+namespace zorvan {
+
+namespace {
+
+struct ModeButton {
+    int mode;
+    const char* text; // Text21, with its leading space
+    std::array<bool, 5> filters; // "3", "6", "15", "50", "230" enabled
+};
+constexpr std::array<ModeButton, 6> kModeButtons = {{
+    {5, " NFM", {false, true, true, true, false}},
+    {6, " WFM", {false, false, false, true, true}},
+    {2, " AM", {true, true, true, true, false}},
+    {7, " LSB", {true, true, false, false, false}},
+    {1, " USB", {true, true, false, false, false}},
+    {3, " SW", {true, true, false, false, false}},
+}};
+
+// The "3" button writes its own spelling, which save does not take for a name.
+constexpr std::array<const char*, 5> kFilterButtonTexts = {"3 Кгц", "6 кГц", "15 кГц", "50 кГц", "230 кГц"};
+
+constexpr int kAddPage = 32; // rows drawn above a new one
+
+QString commentFromBox(const QString& text) { return QLatin1Char('!') + text; }
+
+const ChannelControls& ui(Station& st) { return *st.channels.ui; }
+
+// The typed channel number, when it names an existing channel (0 while unset).
+int selectedIndex(const ChannelState& ch, bool& valid) {
+    const double p = ch.selectedChannelSet ? ch.selectedChannel : 0;
+    valid = IsChannelIndex(p, ch.channelCount);
+    return valid ? int(p) : 0;
+}
+
+void renumberAll(ChannelState& ch) {
+    for (int i = 0; i < ch.channelCount; ++i) ch.channelTable[size_t(i)].number = i;
+}
+
+} // namespace
+
+void RequestSpectrumRedraw(Station& st) { st.timers.setEnabled(QStringLiteral("Timer1"), true); }
+
+void ChooseEditorMode(Station& st, int button) {
+    const ModeButton& b = kModeButtons[size_t(button)];
+    st.channels.editorMode = b.mode;
+    ui(st).modeName->setText(QString::fromUtf8(b.text));
+    for (size_t i = 0; i < b.filters.size(); ++i) ui(st).filterButtons[i]->setEnabled(b.filters[i]);
+    st.channels.editorFilter = 0;
+    ui(st).filterName->clear();
+}
+
+void ChooseEditorFilter(Station& st, int button) {
+    st.channels.editorFilter = button + 1;
+    ui(st).filterName->setText(QString::fromUtf8(kFilterButtonTexts[size_t(button)]));
+}
+
+void AddChannel(Station& st) {
+    ChannelState& ch = st.channels;
+    if (ch.channelCount >= kChannelRows) {
+        st.services.dialogs->message(QStringLiteral("Таблица каналов заполнена: не более 3001 канала"),
+                                     MessageIcon::Warning, st.caption);
+        return;
+    }
+    ChannelRecord& row = ch.channelTable[size_t(ch.channelCount)];
+    // The mark is single precision: the channel keeps the digits the operator saw.
+    row.frequencyText = generalSingle(st.view.markMHz);
+    row.frequencyMHz = FrequencyValue(row.frequencyText);
+    row.mode = ch.editorMode;
+    row.filter = ch.editorFilter;
+    row.squelch = ch.editorSquelch;
+    row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
+    row.maxRecordTime = ui(st).maxTime->text();
+    row.dateStamp = st.services.clock->dateText();
+    row.comment = commentFromBox(ui(st).comment->text());
+
+    ch.listTop = ch.channelCount >= kAddPage ? ch.channelCount - kAddPage : 0;
+    DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount, true);
+    ++ch.channelCount;
+    UpdateListBar(st);
+    RequestSpectrumRedraw(st);
+}
+
+void DeleteChannel(Station& st) {
+    ChannelState& ch = st.channels;
+    ch.listTop = ListTopForBar(ui(st).listBar->value(), ui(st).listBar->maximum());
+    bool valid = false;
+    const int p = selectedIndex(ch, valid);
+    if (!valid) return;
+    auto first = ch.channelTable.begin();
+    std::move(first + p + 1, first + ch.channelCount, first + p);
+    --ch.channelCount;
+    ch.channelTable[size_t(ch.channelCount)] = ChannelRecord{};
+    ch.listEnd = ch.channelCount - 1;
+    renumberAll(ch);
+    UpdateListBar(st);
+    DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount - 1, true);
+    RequestSpectrumRedraw(st);
+}
+
+void ClearChannels(Station& st, bool alsoBasePath) {
+    ChannelState& ch = st.channels;
+    std::fill(ch.channelTable.begin(), ch.channelTable.end(), ChannelRecord{});
+    ch.listTop = ch.listEnd = ch.channelCount = 0;
+    UpdateListBar(st);
+    if (alsoBasePath) ui(st).basePath->clear();
+    RequestSpectrumRedraw(st);
+    DrawChannelHeader(*ui(st).list);
+}
+
+void EditChannel(Station& st) {
+    ChannelState& ch = st.channels;
+    bool valid = false;
+    const int p = selectedIndex(ch, valid);
+    if (!valid) return;
+    const ChannelRecord& row = ch.channelTable[size_t(p)];
+    // The mark no longer overwrites Text5.
+    st.view.markMHz = 0;
+    ui(st).frequency->setText(FrequencyText(row));
+    ui(st).maxTime->setText(row.maxRecordTime);
+    if (const QString mode = ChannelModeName(row.mode); !mode.isEmpty()) ui(st).modeName->setText(mode);
+    if (const QString filter = ChannelFilterName(row.filter); !filter.isEmpty()) ui(st).filterName->setText(filter);
+    ui(st).comment->setText(row.comment);
+    ui(st).squelchPercent->setText(SquelchPercentNumber(row.squelch));
+    ui(st).add->setEnabled(false);
+    ui(st).save->setEnabled(true);
+}
+
+void SaveChannel(Station& st) {
+    ChannelState& ch = st.channels;
+    ch.listTop = ListTopForBar(ui(st).listBar->value(), ui(st).listBar->maximum());
+    bool valid = false;
+    const int p = selectedIndex(ch, valid);
+    if (ch.selectedChannelSet && valid) {
+        ChannelRecord& row = ch.channelTable[size_t(p)];
+        row.frequencyText = ui(st).frequency->text();
+        row.frequencyMHz = FrequencyValue(row.frequencyText);
+        row.mode = ch.editorMode;
+        row.filter = ch.editorFilter;
+        row.squelch = ch.editorSquelch;
+        row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
+        row.maxRecordTime = ui(st).maxTime->text();
+        row.dateStamp = st.services.clock->dateText();
+        // Edit shows the comment with its "!"; saving it back adds no second one.
+        const QString comment = ui(st).comment->text();
+        row.comment = comment.startsWith(QLatin1Char('!')) ? comment : commentFromBox(comment);
+        if (const int mode = ChannelModeCode(ui(st).modeName->text())) row.mode = mode;
+        if (const int filter = ChannelFilterCode(ui(st).filterName->text())) row.filter = filter;
+        if (const auto percent = ReadNumber(ui(st).squelchPercent->text())) row.squelch = SquelchFromPercent(*percent);
+        DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount - 1, true);
+    }
+    ui(st).add->setEnabled(true);
+    ui(st).save->setEnabled(false);
+    RequestSpectrumRedraw(st);
+}
+
+void SortChannels(Station& st) {
+    ChannelState& ch = st.channels;
+    auto first = ch.channelTable.begin();
+    std::stable_sort(first, first + ch.channelCount, [](const ChannelRecord& a, const ChannelRecord& b) {
+        return a.frequencyMHz < b.frequencyMHz;
+    });
+    renumberAll(ch);
+    DrawChannelList(*ui(st).list, ch.channelTable, 0, ch.channelCount - 1, false);
+}
+
+void EditorSquelchChanged(Station& st, int barValue) {
+    st.channels.editorSquelch = 255 - barValue;
+    ui(st).squelchPercent->setText(SquelchPercentNumber(st.channels.editorSquelch));
+}
+
+void ChannelNumberChanged(Station& st, const QString& text) {
+    st.channels.selectedChannel = leadingNumber(text);
+    st.channels.selectedChannelSet = true;
+}
+
+} // namespace zorvan

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "channels/channel_state.h"
+
+#include <QString>
+#include <vector>
+
+namespace zorvan {
+
+struct Station;
+
+// The name of a channel file from the date and time: "dd-mm-yy__hh-mm-ss_каналы.mdb".
+QString ChannelFileName(const QString& dateText, const QString& timeText);
+
+// Writes rows 0..count − 1 into a new SQLite file with table SCANNER1 of nine
+// text fields, under the first free name of `path` (path, path_2, …), in one
+// transaction. Returns the path written, or the empty text with the reason in
+// `error` (no file is left).
+QString WriteChannelFile(const std::vector<ChannelRecord>& table, int count, const QString& path, QString& error);
+
+// A channel file as read: a fresh table, ready to take the place of the old one.
+struct LoadedChannels {
+    std::vector<ChannelRecord> table = std::vector<ChannelRecord>(kChannelRows);
+    int count = 0;
+    bool truncated = false; // the file held more than 3001 records
+};
+// Reads a channel file. False, with the reason in `error`, when the file cannot
+// be opened, is not SQLite, or has no SCANNER1 table of nine fields.
+bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error);
+
+// "сохранить базу" and "загрузить базу".
+void SaveChannelBase(Station& station);
+void LoadChannelBase(Station& station);
+
+} // namespace zorvan

@@ -1,0 +1,271 @@
+#include "channels/channel_scan.h"
+
+#include "channels/channel_controls.h"
+#include "channels/channel_table.h"
+#include "link/command_set.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/file_names.h"
+#include "platform/folders.h"
+#include "platform/number_text.h"
+#include "platform/picture_box.h"
+#include "panel/seek_loop.h"
+#include "recorder/level_meter.h"
+#include "recorder/recording_control.h"
+#include "station/station.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <array>
+#include <initializer_list>
+
+namespace zorvan {
+
+namespace {
+
+constexpr double kLowestScanMHz = 0.001;
+constexpr double kSignalFactor = 5; // the level must pass 5 / levelGain
+constexpr int kStepsBeforeRecording = 3;
+constexpr int kSweepSteps = 10;
+constexpr int kSweepCentre = 5;
+constexpr double kRecordUnitDays = 0.00001; // 0.864 s
+
+const QColor kDisplayText(0xC0, 0xFF, 0xFF);
+const QColor kRecordingText(0xFF, 0x00, 0x00);
+
+struct Code {
+    int code;
+    const char* receiverCode;
+};
+constexpr std::array<Code, 6> kModeCodes = {{{7, "00"}, {1, "01"}, {2, "02"}, {3, "03"}, {5, "05"}, {6, "06"}}};
+constexpr std::array<Code, 5> kFilterCodes = {{{1, "00"}, {2, "01"}, {3, "02"}, {4, "03"}, {5, "04"}}};
+
+// A code outside the table leaves the receiver code as it was.
+template <std::size_t N> void setCode(const std::array<Code, N>& table, int code, QString& receiverCode) {
+    for (const Code& c : table)
+        if (c.code == code) receiverCode = QString::fromLatin1(c.receiverCode);
+}
+
+// Everything the scan locks while it runs, "пуск" excepted.
+void lockEditing(Station& st, bool enabled) {
+    const ChannelControls& ui = *st.channels.ui;
+    for (QAbstractButton* b : ui.modeButtons) b->setEnabled(enabled);
+    for (QAbstractButton* b : ui.filterButtons) b->setEnabled(enabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.add, ui.remove, ui.clear, ui.edit, ui.save, ui.sort,
+                                                      ui.scanFolderButton, ui.saveBase, ui.loadBase,
+                                                      ui.extendedStart, ui.tabStrip})
+        w->setEnabled(enabled);
+}
+
+void buildScanList(ChannelState& ch) {
+    ChannelScanState& s = ch.scan;
+    s.scanList.clear();
+    s.scanList.reserve(kChannelRows);
+    for (int i = 0; i < ch.channelCount; ++i)
+        if (ch.channelTable[size_t(i)].recordSignal == 1) s.scanList.push_back(ch.channelTable[size_t(i)]);
+    s.scanListCount = int(s.scanList.size());
+    s.scanIndex = 0;
+}
+
+// The scan starts listening afresh: nothing left from an earlier run counts.
+void resetScanFlags(Station& st, bool extended) {
+    ChannelScanState& s = st.channels.scan;
+    st.recorder.autoRecordActive = 0;
+    s.signalThisTick = 0;
+    s.signalTicks = 0;
+    s.extendedScan = extended ? 1 : 0;
+    s.advanceChannel = 1;
+    s.skipSignalTest = 0;
+    s.sweepStep = 0;
+    s.sweepStepMHz = 0;
+    s.tunedMHz = st.tuning.tuneMHz;
+}
+
+const ChannelRecord& currentEntry(const ChannelScanState& s) {
+    static const ChannelRecord kNone;
+    if (s.scanIndex < 1 || s.scanIndex > s.scanListCount) return kNone;
+    return s.scanList[size_t(s.scanIndex - 1)];
+}
+
+QString paddedFrequency(double f) {
+    int blanks = 4;
+    if (f >= 1000) blanks = 1;
+    else if (f >= 100) blanks = 2;
+    else if (f >= 10) blanks = 3;
+    return QString(blanks, QLatin1Char(' ')) + generalNumber(f);
+}
+
+void drawFrequency(Station& st, double f) {
+    PictureBox& p = *st.channels.ui->scanDisplay;
+    p.clear();
+    p.setFontBold(true);
+    p.setFontSize(30);
+    p.printText(100, 20, paddedFrequency(f), kDisplayText);
+    p.printText(2800, 20, QStringLiteral("МГц"), kDisplayText);
+    st.channels.ui->tunedText->setText(generalNumber(f));
+}
+
+void tune(Station& st, const ChannelRecord& e, double f) {
+    TuningState& t = st.tuning;
+    t.tuneMHz = f;
+    DrawTuningMark(st);
+    SplitFrequency(t);
+    setCode(kModeCodes, e.mode, t.modeCode);
+    setCode(kFilterCodes, e.filter, t.filterCode);
+    SendTuneCommand(st);
+    st.channels.scan.tunedMHz = f;
+
+    st.panel.squelchLevel = e.squelch;
+    st.panel.squelchCommand =
+        BuildLevelCommand(QString::fromLatin1(kSquelchLevelPrefix), int(floorInt(e.squelch)));
+    st.serialPort.SendText(st.panel.squelchCommand);
+}
+
+// Moves to the next frequency: the next entry, or the next sub-step of the
+// extended sweep around the current one.
+void stepFrequency(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    if (s.scanListCount == 0) {
+        s.scanFrequency = 0; // nothing to tune
+        return;
+    }
+    if (s.advanceChannel == 1 && ++s.scanIndex > s.scanListCount) s.scanIndex = 1;
+    const ChannelRecord& e = currentEntry(s);
+    double f = e.frequencyMHz;
+    s.scanFrequency = f;
+    if (f <= kLowestScanMHz) return;
+    if (s.extendedScan == 1) {
+        ++s.sweepStep;
+        if (const double step = SweepStepMHz(e.filter); step > 0) s.sweepStepMHz = step;
+        f = e.frequencyMHz + s.sweepStepMHz * (s.sweepStep - kSweepCentre);
+        s.scanFrequency = f;
+        s.advanceChannel = s.sweepStep >= kSweepSteps ? 1 : 0;
+        if (s.sweepStep >= kSweepSteps) s.sweepStep = 0;
+        if (f <= kLowestScanMHz) return; // a sub-step below the range is passed over too
+    }
+    drawFrequency(st, f);
+    tune(st, e, f);
+}
+
+void startRecording(Station& st) {
+    const ChannelControls& ui = *st.channels.ui;
+    ChannelScanState& s = st.channels.scan;
+    EnableRecording(st);
+    const QString folder = ui.scanFolder->text();
+    prepareDataFolder(folder);
+    QString path = firstFreeFileName(
+        ScanRecordingName(folder, st.services.clock->dateText(), st.services.clock->timeText(), s.tunedMHz));
+    setControlText(st.controls.get<QWidget>(QStringLiteral("txtFile")), path);
+    path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
+    const int bits = int(leadingNumber(controlText(st.controls.get<QWidget>(QStringLiteral("cmbBits")))));
+    const int rate = int(leadingNumber(controlText(st.controls.get<QWidget>(QStringLiteral("cmbFrequency")))));
+    const int mode = st.controls.get<QComboBox>(QStringLiteral("cmbOutMode"))->currentIndex();
+    // A failure shows a message box, whose event loop must not run another step.
+    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    if (!st.waveIn.StartRecording(1, bits, rate, mode, path)) {
+        DisableRecording(st);
+        return;
+    }
+    ui.scanDisplay->setFontSize(30);
+    ui.scanDisplay->printText(4300, 20, QStringLiteral("запись"), kRecordingText);
+    st.recorder.autoRecordActive = 1;
+    s.recordEndSet = 0;
+    s.skipSignalTest = 0;
+}
+
+void stopRecording(Station& st) {
+    DisableRecording(st);
+    st.waveIn.SetMessageHook(false);
+    st.waveIn.StopRecording();
+    st.waveIn.SetMessageHook(true);
+}
+
+} // namespace
+
+double SweepStepMHz(int filter) {
+    static constexpr std::array<double, 6> kSteps = {0, 0.002, 0.005, 0.01, 0.05, 0.2};
+    return (filter >= 1 && filter <= 5) ? kSteps[size_t(filter)] : 0;
+}
+
+QString ScanRecordingName(const QString& folder, const QString& date, const QString& time, double mhz) {
+    long long wholeMHz = 0, kHz = 0;
+    FrequencyDigits(mhz, wholeMHz, kHz);
+    return joinPath(folder, QString::number(wholeMHz) + QLatin1Char(',') + QString::number(kHz) +
+                                QStringLiteral("__") + date + QStringLiteral("__") + time + QStringLiteral(".wav"));
+}
+
+void StartChannelScan(Station& st, bool extended) {
+    const ChannelControls& ui = *st.channels.ui;
+    if (!extended) st.timers.setEnabled(QStringLiteral("Timer2"), false);
+    lockEditing(st, false);
+    ui.scanStart->setEnabled(false);
+    buildScanList(st.channels);
+    st.timers.setEnabled(QStringLiteral("Timer5"), true);
+    if (!extended) st.timers.setEnabled(QStringLiteral("tmrTimer"), true);
+    // Without monitoring the level would stand still: the scan would be deaf
+    // or record on every channel.
+    EnsureLevelMonitoring(st);
+    resetScanFlags(st, extended);
+}
+
+void StopChannelScan(Station& st) {
+    const ChannelControls& ui = *st.channels.ui;
+    lockEditing(st, true);
+    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    ui.scanStart->setEnabled(true);
+    ui.extendedStart->setEnabled(true);
+    st.channels.scan.extendedScan = 0;
+    st.recorder.autoRecordActive = 0;
+    stopRecording(st);
+}
+
+void ChannelScanStep(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    RecorderState& rec = st.recorder;
+    s.signalThisTick = 0;
+
+    const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
+    if (s.skipSignalTest == 0 && rec.signalLevel > kSignalFactor / gain) {
+        ++s.signalTicks;
+        s.signalThisTick = 1;
+        if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {
+            s.signalTicks = 0;
+            // Nothing is scanned without a channel marked for recording.
+            if (s.scanListCount > 0) startRecording(st);
+        }
+    }
+
+    if (s.signalThisTick == 0 && rec.autoRecordActive != 1) {
+        s.skipSignalTest = 0;
+        s.signalTicks = 0;
+        stepFrequency(st);
+    }
+
+    if (rec.autoRecordActive == 1) {
+        // The day count does not restart at midnight.
+        const double now = st.services.clock->dayNumber();
+        if (s.recordEndSet == 0) {
+            s.recordEndTime = now + MaxRecordUnits(currentEntry(s).maxRecordTime) * kRecordUnitDays;
+            s.recordEndSet = 1;
+        }
+        if (s.recordEndTime < now) {
+            stopRecording(st);
+            s.skipSignalTest = 1;
+            rec.autoRecordActive = 0;
+            s.signalThisTick = 0;
+        }
+    }
+
+    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    st.timers.setEnabled(QStringLiteral("Timer11"), true);
+}
+
+void ChannelScanResume(Station& st) {
+    st.channels.ui->tunedText->setText(generalNumber(st.channels.scan.scanFrequency));
+    st.timers.setEnabled(QStringLiteral("Timer5"), true);
+    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+}
+
+} // namespace zorvan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvan {
+
+struct Station;
+
+// "пуск" (extended = false) and "расширенное сканирование" (extended = true).
+void StartChannelScan(Station& station, bool extended);
+// "стоп".
+void StopChannelScan(Station& station);
+// One tick of Timer5: level test, recording, tuning, time limit; hands over to Timer11.
+void ChannelScanStep(Station& station);
+// One tick of Timer11: shows the frequency and hands back to Timer5.
+void ChannelScanResume(Station& station);
+
+// Name of a scan recording: folder, M "," K "__" date "__" time ".wav".
+QString ScanRecordingName(const QString& folder, const QString& date, const QString& time, double mhz);
+// The extended sweep step of a filter code; 0 when the code has none.
+double SweepStepMHz(int filter);
+
+} // namespace zorvan

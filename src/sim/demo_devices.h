@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/audio_input.h"
+#include "platform/serial_device.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+namespace zorvan::sim {
+
+class SimReceiver;
+
+// What the port name box shows in the demo: every name opens the simulated receiver.
+inline constexpr char kDemoPortName[] = "SIM:";
+
+// The serial device of the demo: whatever path is opened, the bytes go to the
+// simulated receiver and its answers come back.
+class SimSerialDevice : public SerialDevice {
+public:
+    explicit SimSerialDevice(SimReceiver& receiver) : receiver_(receiver) {}
+    bool open(const QString& path, int& error) override;
+    bool setTimeouts(const SerialTimeouts&, int&) override { return open_; }
+    bool applyLineSettings(const LineSettings&, int&) override { return open_; }
+    qint64 write(const QByteArray& bytes) override;
+    QByteArray read(int maxBytes) override;
+    void flush() override {}
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+
+private:
+    SimReceiver& receiver_;
+    bool open_ = false;
+};
+
+// The sound card of the demo: capture streams that deliver the simulated
+// receiver's line output in real time, a few milliseconds at a time.
+class SimAudioInput : public AudioInput {
+public:
+    explicit SimAudioInput(SimReceiver& receiver);
+    std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override;
+
+private:
+    SimReceiver& receiver_;
+    QElapsedTimer sinceStart_; // the simulator's time: station on/off patterns follow it
+};
+
+} // namespace zorvan::sim

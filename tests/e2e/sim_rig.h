@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/operator_input.h"
+#include "support/window_rig.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zorvan::test {
+
+// A sound server of the test's own: null sink "rx" whose monitor, remapped as
+// "rxin", is the default source. Nothing else plays into it, and stopping it
+// disturbs no other test. PULSE_SERVER points this process (and the simulator
+// it starts) at it; it must be up before the first capture device is opened.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer();
+    ~PrivateSoundServer();
+    // Empty when the server runs; otherwise why it does not.
+    QString why() const { return why_; }
+    // The server goes away (killed, as a crash would end it).
+    void kill();
+
+private:
+    QTemporaryDir dir_;
+    QProcess server_;
+    QString why_;
+};
+
+// zorvan-rxsim as a child process on its own pseudo-terminal, playing into "rx".
+class RxSim {
+public:
+    enum class Audio { Played, None };
+    // `bandText`: the band file's content; the default band when empty.
+    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played);
+    ~RxSim();
+    // The pseudo-terminal the station opens; empty when the simulator did not start.
+    QString device() const { return device_; }
+    QString why() const { return why_; }
+    // Every line the simulator printed so far ("tune 145500000 05 03", …).
+    QStringList log();
+    // Waits until a printed line equals `line`; false when none has after `limitMs`
+    // (a guard against hanging, not a measure of speed).
+    bool waitForLine(const QString& line, int limitMs = 20000);
+    // The frequency of the last tune command the simulator took; -1 before any.
+    long long lastTunedHz();
+    // The simulator dies: its end of the pseudo-terminal goes with it.
+    void kill();
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString device_, why_;
+    QStringList lines_;
+    QByteArray partial_;
+};
+
+// The real main window on the real serial device and the real capture device
+// (or the fake one, where a test needs no sound).
+struct RealPartsRig {
+    enum class Capture { Real, Fake };
+    explicit RealPartsRig(Capture capture = Capture::Real);
+
+    std::unique_ptr<SerialDevice> serialDevice = makeSystemSerialDevice();
+    std::unique_ptr<AudioInput> audioInput;
+    std::unique_ptr<WindowRig> owner;
+    WindowRig& rig;
+    OperatorInput op{rig.controls()};
+
+    // Puts the device into the port box and presses "Open Port".
+    void openPort(const QString& device);
+    // Keypad digits, then the keypad's "enter".
+    void tuneFromKeypad(const QString& mhz);
+    // Types into a text box as the operator does: select all, then the keys.
+    void type(const char* box, const QString& text);
+    int leftBarWidth();
+    // Waits until the monitoring capture delivers: a new stream on a sound server
+    // can take a few seconds before its first buffer, and a seek started earlier
+    // would run past a station unheard. False when nothing came after `limitMs`.
+    bool waitForCapture(int limitMs = 20000);
+};
+
+} // namespace zorvan::test
