@@ -20,11 +20,8 @@ struct Lines {
     bool endsWithNewline = true;
 };
 
-Lines readLines(const QString& file) {
+Lines splitLines(const QByteArray& all) {
     Lines l;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return l;
-    const QByteArray all = f.readAll();
     if (all.isEmpty()) return l;
     if (all.contains("\r\n")) l.lineEnd = "\r\n";
     l.endsWithNewline = all.endsWith('\n');
@@ -33,6 +30,11 @@ Lines readLines(const QString& file) {
     for (QByteArray& line : l.lines)
         if (line.endsWith('\r')) line.chop(1);
     return l;
+}
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The section a "[name]" line opens, or nothing for any other line.
@@ -57,8 +59,8 @@ bool splitKey(const QByteArray& line, QString& key, QString& value) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-std::optional<QString> findValue(const QString& section, const QString& key, const QString& file) {
-    const Lines l = readLines(file);
+std::optional<QString> findValue(const QString& section, const QString& key, const QByteArray& content) {
+    const Lines l = splitLines(content);
     bool inSection = false;
     for (const QByteArray& line : l.lines) {
         if (auto s = sectionOf(line)) {
@@ -71,10 +73,20 @@ std::optional<QString> findValue(const QString& section, const QString& key, con
     return std::nullopt;
 }
 
+// The value as it goes into its line. Reading trims blanks and takes off one
+// pair of enclosing quotes, so a value that would lose either is quoted: it
+// then reads back as it was written, run after run.
+QByteArray storedValue(const QString& value) {
+    const bool blankEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.startsWith('"') && value.endsWith('"');
+    const QByteArray utf8 = value.toUtf8();
+    return blankEnds || quoted ? '"' + utf8 + '"' : utf8;
+}
+
 } // namespace
 
-int ReadIniInt(const QString& section, const QString& key, const QString& file, int defaultValue) {
-    const auto v = findValue(section, key, file);
+int iniIntIn(const QByteArray& content, const QString& section, const QString& key, int defaultValue) {
+    const auto v = findValue(section, key, content);
     if (!v) return defaultValue;
     qsizetype i = 0;
     bool negative = false;
@@ -90,16 +102,18 @@ int ReadIniInt(const QString& section, const QString& key, const QString& file, 
     return static_cast<int>(negative ? -n : n);
 }
 
-QString ReadIniString(const QString& section, const QString& key, const QString& file, const QString& defaultValue) {
-    const auto found = findValue(section, key, file);
+QString iniStringIn(const QByteArray& content, const QString& section, const QString& key,
+                    const QString& defaultValue) {
+    const auto found = findValue(section, key, content);
     QString v = found ? *found : defaultValue;
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
     return v.left(kMaxValueLength);
 }
 
-bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
-    Lines l = readLines(file);
-    const QByteArray newLine = key.toUtf8() + '=' + value.toUtf8();
+QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
+                         const QString& value) {
+    Lines l = splitLines(content);
+    const QByteArray newLine = key.toUtf8() + '=' + storedValue(value);
 
     qsizetype sectionLine = -1;
     qsizetype lastKeyLine = -1; // last non-blank line of the section
@@ -130,13 +144,25 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
         l.lines.append('[' + section.toUtf8() + ']');
         l.lines.append(newLine);
     }
+    QByteArray all = l.lines.join(l.lineEnd);
+    if (l.endsWithNewline || keyLine < 0) all += l.lineEnd;
+    return all;
+}
 
+int ReadIniInt(const QString& section, const QString& key, const QString& file, int defaultValue) {
+    return iniIntIn(readAll(file), section, key, defaultValue);
+}
+
+QString ReadIniString(const QString& section, const QString& key, const QString& file, const QString& defaultValue) {
+    return iniStringIn(readAll(file), section, key, defaultValue);
+}
+
+bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
+    const QByteArray all = withIniString(readAll(file), section, key, value);
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath())) return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    QByteArray all = l.lines.join(l.lineEnd);
-    if (l.endsWithNewline || keyLine < 0) all += l.lineEnd;
     out.write(all);
     return out.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A settings file in the classic profile format: "[section]" lines, then
@@ -19,5 +20,13 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 // Sets key = value in the section, creating the file, its folder, the section
 // or the key as needed. False when the file cannot be written.
 bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// The same rules over the bytes of a file already read: the value of a key, and
+// the file's bytes with one key set.
+int iniIntIn(const QByteArray& content, const QString& section, const QString& key, int defaultValue);
+QString iniStringIn(const QByteArray& content, const QString& section, const QString& key,
+                    const QString& defaultValue = QString());
+QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
+                         const QString& value);
 
 } // namespace zorvan

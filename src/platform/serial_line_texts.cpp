@@ -6,7 +6,8 @@
 namespace zorvan {
 
 QString devicePathForPortName(const QString& portName) {
-    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,5}):?$"),
+    // Anchored at the very end: "$" alone would also take "COM3\n" for COM3.
+    static const QRegularExpression com(QRegularExpression::anchoredPattern(QStringLiteral("COM([1-9][0-9]{0,5}):?")),
                                         QRegularExpression::CaseInsensitiveOption);
     if (const auto m = com.match(portName); m.hasMatch())
         return QStringLiteral("/dev/ttyS") + QString::number(m.captured(1).toInt() - 1);

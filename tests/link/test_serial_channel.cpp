@@ -21,6 +21,7 @@ TEST(PortName, MapsToADevicePath) {
         {"/dev/pts/4", "/dev/pts/4"},    {"ttyUSB1", "/dev/ttyUSB1"},
         {"COM0", "/dev/COM0"}, // no COM0 in the numbering: just a name
         {"COM3::", "/dev/COM3::"},
+        {"COM3:\n", "/dev/COM3:\n"}, // a line break is part of the name, not the end of it
     };
     for (auto [name, path] : cases) EXPECT_EQ(devicePathForPortName(name), QString(path)) << name;
 }

@@ -87,6 +87,27 @@ TEST(IniFile, WritingAKeyKeepsEveryOtherLine) {
     }
 }
 
+TEST(IniFile, WrittenValuesReadBackAsWritten) {
+    // Reading trims blanks and takes off one pair of quotes: such values are
+    // stored quoted, so what was read and written back at shut-down stays the same.
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"/opt/lame", "K=/opt/lame\n"},   {" lead", "K=\" lead\"\n"},  {"trail\t", "K=\"trail\t\"\n"},
+        {"\"x\"", "K=\"\"x\"\"\n"},      {"\"", "K=\"\n"},           {"", "K=\n"},
+        {"a \"b\"", "K=a \"b\"\n"},
+    };
+    for (const auto& [value, line] : cases) {
+        SCOPED_TRACE(value);
+        QTemporaryDir dir;
+        const QString path = write(dir, "[A]\nK=old\n");
+        ASSERT_TRUE(WriteIniString("A", "K", value, path));
+        EXPECT_EQ(read(path), "[A]\n" + line);
+        const QString once = ReadIniString("A", "K", path);
+        EXPECT_EQ(once, QString::fromUtf8(value));
+        ASSERT_TRUE(WriteIniString("A", "K", once, path));
+        EXPECT_EQ(ReadIniString("A", "K", path), once);
+    }
+}
+
 TEST(IniFile, WritingCreatesTheFileAndItsFolder) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a/b/melvora.ini");

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz (clang, into build-fuzz/) and runs
+# each one in turn, niced, one process at a time.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   each target SECONDS long (default 60)
+#   scripts/fuzz.sh --runs N [TARGET...]    each target for N executions
+#   scripts/fuzz.sh --regression            every seed once, then 3 s of fuzzing each
+#
+# New inputs go to build-fuzz/corpus/<target>/, findings to build-fuzz/findings/;
+# the seeds in tests/fuzz/corpus/ are only read (copy a finding there after its fix).
+# Prints executions and findings per target; exits non-zero when anything was found.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+limit=(-max_total_time=60)
+regression=0
+case "${1:-}" in
+  --regression) regression=1; limit=(-max_total_time=3); shift ;;
+  --runs) limit=(-runs="$2"); shift 2 ;;
+  ''|*[!0-9]*) ;;
+  *) limit=(-max_total_time="$1"); shift ;;
+esac
+
+scripts/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_FUZZ=ON >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for d in tests/fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
+fi
+
+# Allocation fill and a large quarantine of freed memory slow the SQLite
+# targets down three times over; a failed property prints its stack.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+
+logs=build-fuzz/logs
+[ $regression -eq 1 ] && logs=build-fuzz/logs/regression # a campaign's logs stay as they were
+mkdir -p build-fuzz/findings "$logs"
+found=0
+printf '%-20s %14s %8s  %s\n' target executions exec/s findings
+for t in "${targets[@]}"; do
+  work=build-fuzz/corpus/$t
+  [ $regression -eq 1 ] && work=$(mktemp -d)
+  mkdir -p "$work"
+  log=$logs/$t.log
+  before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
+  status=0
+  # tests/fuzz/<target>.options: the target's own libFuzzer flags, one line.
+  extra=()
+  [ -f "tests/fuzz/$t.options" ] && read -r -a extra <"tests/fuzz/$t.options"
+  nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" "${extra[@]}" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/findings/$t-" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  [ $regression -eq 1 ] && rm -rf "$work"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  after=$(ls build-fuzz/findings | grep -c "^$t-" || true)
+  news=$((after - before))
+  [ $status -ne 0 ] && [ $news -eq 0 ] && news=1 # failed without leaving an input: still a finding
+  printf '%-20s %14s %8s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$news"
+  if [ $news -ne 0 ]; then
+    found=1
+    grep -E 'property failed|ERROR:|runtime error|SUMMARY' "$log" | head -5 | sed 's/^/    /'
+    ls -t build-fuzz/findings | grep "^$t-" | head -"$news" | sed 's|^|    build-fuzz/findings/|'
+  fi
+  printf '%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "${runs:-0}" "$news" >>build-fuzz/executions.tsv
+done
+exit $found
