@@ -5,7 +5,9 @@
 #include "platform/serial_device.h"
 #include "station/station.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -137,7 +139,14 @@ void RealPartsRig::type(const char* box, const QString& text) {
     auto* edit = rig.get<QLineEdit>(QString::fromLatin1(box));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key events carrying the text, so that any script arrives as typed.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
 }
 
 bool RealPartsRig::waitForCapture(int limitMs) {
