@@ -6,6 +6,7 @@
 #include "station/station.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QFile>
@@ -136,7 +137,7 @@ void RealPartsRig::tuneFromKeypad(const QString& mhz) {
 }
 
 void RealPartsRig::type(const char* box, const QString& text) {
-    auto* edit = rig.get<QLineEdit>(QString::fromLatin1(box));
+    auto* edit = rig.get<QWidget>(QString::fromLatin1(box));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -147,6 +148,13 @@ void RealPartsRig::type(const char* box, const QString& text) {
         QApplication::sendEvent(edit, &press);
         QApplication::sendEvent(edit, &release);
     }
+}
+
+void RealPartsRig::choose(const char* combo, int index) {
+    auto* c = rig.get<QComboBox>(QString::fromLatin1(combo));
+    c->setFocus();
+    for (int guard = 0; c->currentIndex() != index && guard < 50; ++guard)
+        QTest::keyClick(c, c->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
 }
 
 bool RealPartsRig::waitForCapture(int limitMs) {
