@@ -5,7 +5,10 @@
 #include "platform/serial_device.h"
 #include "station/station.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -134,10 +137,24 @@ void RealPartsRig::tuneFromKeypad(const QString& mhz) {
 }
 
 void RealPartsRig::type(const char* box, const QString& text) {
-    auto* edit = rig.get<QLineEdit>(QString::fromLatin1(box));
+    auto* edit = rig.get<QWidget>(QString::fromLatin1(box));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key events carrying the text, so that any script arrives as typed.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+void RealPartsRig::choose(const char* combo, int index) {
+    auto* c = rig.get<QComboBox>(QString::fromLatin1(combo));
+    c->setFocus();
+    for (int guard = 0; c->currentIndex() != index && guard < 50; ++guard)
+        QTest::keyClick(c, c->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
 }
 
 bool RealPartsRig::waitForCapture(int limitMs) {

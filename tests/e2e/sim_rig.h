@@ -73,8 +73,11 @@ struct RealPartsRig {
     void openPort(const QString& device);
     // Keypad digits, then the keypad's "enter".
     void tuneFromKeypad(const QString& mhz);
-    // Types into a text box as the operator does: select all, then the keys.
+    // Types into a text box (one line or several) as the operator does: select
+    // all, delete, then the keys.
     void type(const char* box, const QString& text);
+    // Picks a combo entry with the arrow keys.
+    void choose(const char* combo, int index);
     int leftBarWidth();
     // Waits until the monitoring capture delivers: a new stream on a sound server
     // can take a few seconds before its first buffer, and a seek started earlier

@@ -2,13 +2,18 @@
 // simulator's pseudo-terminal, its capture on a sound server the simulator
 // plays into, its recordings on disk read back by the test's own reader.
 #include "e2e/sim_rig.h"
+#include "platform/controls.h"
 #include "station/station.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -19,13 +24,19 @@ namespace {
 class StationOnSimulator : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (server) return;
-        server = std::make_unique<PrivateSoundServer>();
-        if (server->why().isEmpty()) sim = std::make_unique<RxSim>();
+        if (!server) server = std::make_unique<PrivateSoundServer>();
     }
     void SetUp() override {
         if (!server->why().isEmpty()) GTEST_SKIP() << "needs PulseAudio: " << server->why().toStdString();
+        if (!sim || !simBand.isEmpty()) runSimulator({});
         ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    }
+    // A simulator on `band` (the default band when empty). Only one plays into
+    // "rx" at a time: the one before ends first.
+    static void runSimulator(const QByteArray& band) {
+        sim.reset();
+        sim = std::make_unique<RxSim>(band);
+        simBand = band;
     }
     // Opens the port on the simulator and waits until it has taken the start-up sequence.
     void openOnSimulator(RealPartsRig& r) {
@@ -38,6 +49,7 @@ protected:
     // Ended at exit: the simulator first, then the server.
     static inline std::unique_ptr<PrivateSoundServer> server;
     static inline std::unique_ptr<RxSim> sim;
+    static inline QByteArray simBand;
 };
 
 struct Wav {
@@ -72,6 +84,12 @@ double dominantHz(const std::vector<qint16>& s, std::size_t from, std::size_t co
         if (re * re + im * im > bestPower) bestPower = re * re + im * im, best = hz;
     }
     return best;
+}
+
+int peakOf(const std::vector<qint16>& s, std::size_t from, std::size_t count) {
+    int peak = 0;
+    for (std::size_t i = from; i < from + count; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    return peak;
 }
 
 TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
@@ -151,17 +169,125 @@ TEST_F(StationOnSimulator, AutomaticRecordingOnAStationHoldsItsTone) {
     // The middle second: the station's tone, at its strength (140 of 255).
     const std::size_t from = w.samples.size() / 2 - 22050;
     EXPECT_NEAR(dominantHz(w.samples, from, 44100, w.rate), 1500, 10);
-    int peak = 0;
-    for (std::size_t i = from; i < from + 44100; ++i) peak = std::max(peak, std::abs(int(w.samples[i])));
-    EXPECT_NEAR(peak, 32000.0 * 140 / 255, 32000.0 * 140 / 255 * 0.12);
+    EXPECT_NEAR(peakOf(w.samples, from, 44100), 32000.0 * 140 / 255, 32000.0 * 140 / 255 * 0.12);
 }
 
 TEST_F(StationOnSimulator, BandScanPassStoresEntriesAtTheStations) {
     GTEST_SKIP() << "the band sweep has not landed yet: this case comes with it";
 }
 
+// Every switch of panels leaves the antenna off, and the channel scan runs so:
+// each station is heard 80 below its strength. Two stations above the
+// channels' squelch of 64 and one below it; always on.
+constexpr char kThreeChannelBand[] = "145.500 NFM 220 1000 0 0\n"
+                                     "439.100 NFM 120  750 0 0\n"
+                                     "433.500 NFM 200 1500 0 0\n";
+
 TEST_F(StationOnSimulator, ChannelScanRecordsOnlyTheLoudChannels) {
-    GTEST_SKIP() << "the channel scan has not landed yet: this case comes with it";
+    runSimulator(kThreeChannelBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    RealPartsRig r;
+    openOnSimulator(r);
+    Station& st = r.rig.station();
+    r.op.clickTab(2);
+    const QString folder = r.rig.home.filePath("scan");
+    QDir().mkpath(folder);
+    r.rig.dialogs.folderAnswers.push_back(folder);
+    r.op.press("Command97"); // folder for the scan's recordings
+
+    struct Channel {
+        float mhz;
+        const char* comment;
+    };
+    // The squelch of every channel at 64: the station at 439.1 (40 as heard) stays below it.
+    const Channel channels[] = {{145.5f, "ретранслятор"}, {439.1f, "слабая"}, {433.5f, "маяк"}};
+    for (const Channel& c : channels) {
+        st.view.markMHz = c.mhz; // the mark an operator's click on the spectrum leaves
+        r.op.press("Command69"); // NFM
+        r.op.press("Command77"); // 15 kHz
+        r.op.scrollTo("VScroll5", 191);
+        r.type("Text25", "2"); // 1.728 s a recording
+        r.type("Text36", QString::fromUtf8(c.comment));
+        if (!r.rig.get<QCheckBox>("Check1")->isChecked()) r.op.press("Check1");
+        r.op.press("Command80"); // "добавить"
+    }
+    ASSERT_EQ(st.channels.channelCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        const ChannelRecord& row = st.channels.channelTable[size_t(i)];
+        EXPECT_EQ(row.recordSignal, 1) << i;
+        EXPECT_EQ(row.squelch, 64) << i;
+        EXPECT_EQ(row.maxRecordTime, "2") << i;
+        EXPECT_EQ(row.comment, "!" + QString::fromUtf8(channels[i].comment)) << i;
+    }
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command86"); // "пуск", its timers running in real time
+
+    // The station's clock stands still; it moves past a recording's limit once
+    // the file holds more than a second, and the scan's next step ends it. A
+    // loud channel can be passed by once, when its sound comes later than the
+    // scan's next look at the level: the scan goes round until both were recorded.
+    const qint64 moreThanASecond = 44 + qint64(1.2 * 44100) * 2;
+    const QStringList loud{"145,500", "433,500"};
+    QStringList finished; // paths of the recordings the scan ended
+    QString current;
+    bool limitPassed = false;
+    const auto recorded = [&](const QString& channel) {
+        return !finished.filter(QRegularExpression("/" + channel + "__[^/]*$")).isEmpty();
+    };
+    const bool bothRecorded = QTest::qWaitFor(
+        [&] {
+            const bool active = st.waveIn.recordingActive();
+            if (!current.isEmpty() && !active) finished << std::exchange(current, {});
+            if (current.isEmpty() && active) {
+                current = controlText(r.rig.controls().find("txtFile"));
+                limitPassed = false;
+            }
+            if (active && !limitPassed && QFileInfo(current).size() > moreThanASecond) {
+                r.rig.clock.advanceSeconds(2);
+                limitPassed = true;
+            }
+            return recorded(loud[0]) && recorded(loud[1]);
+        },
+        90000);
+    r.op.press("Command87"); // "стоп"
+    ASSERT_TRUE(bothRecorded) << "recordings finished: " << finished.join(", ").toStdString() << "; scanning at "
+                              << st.channels.scan.scanFrequency << " MHz, level " << st.recorder.signalLevel
+                              << "; messages: " << r.rig.dialogs.messageTexts().join(" | ").toStdString()
+                              << "; the receiver's last lines: "
+                              << sim->log().mid(sim->log().size() - 8).join(" | ").toStdString();
+
+    // The weak channel was tuned, with its squelch, and heard nothing.
+    const QStringList log = sim->log();
+    const qsizetype weak = log.indexOf("tune 439100000 05 02");
+    ASSERT_GE(weak, 0);
+    ASSERT_LT(weak + 1, log.size());
+    EXPECT_EQ(log[weak + 1], "squelch 64");
+    // Every file is a loud channel's, named after its frequency and the set clock.
+    const QRegularExpression scanName("^(145,500|433,500)__05-03-24__14-\\d\\d-\\d\\d\\.wav$");
+    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
+        EXPECT_TRUE(scanName.match(f).hasMatch()) << f.toStdString();
+
+    // Each finished recording holds its station's tone at its strength as heard.
+    struct Heard {
+        double toneHz;
+        int strength;
+    };
+    const QMap<QString, Heard> heard{{loud[0], {1000, 220 - 80}}, {loud[1], {1500, 200 - 80}}};
+    for (const QString& path : finished) {
+        SCOPED_TRACE(path.toStdString());
+        const Heard h = heard.value(QFileInfo(path).fileName().section("__", 0, 0));
+        ASSERT_GT(h.toneHz, 0);
+        Wav w;
+        QString why;
+        ASSERT_TRUE(readWav(path, w, why)) << why.toStdString();
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.bits, 16);
+        ASSERT_EQ(w.rate, 44100);
+        ASSERT_GT(w.samples.size(), 44100u);
+        const std::size_t from = w.samples.size() / 2 - 11025;
+        EXPECT_NEAR(dominantHz(w.samples, from, 22050, w.rate), h.toneHz, 10);
+        EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * h.strength / 255, 32000.0 * h.strength / 255 * 0.12);
+    }
 }
 
 TEST_F(StationOnSimulator, ResultFileSavedAtTheEndOfAScanLoadsBackIdentical) {

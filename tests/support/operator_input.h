@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 namespace zorvan::test {
@@ -27,6 +28,22 @@ struct OperatorInput {
     // "<" until the keypad holds no digit (four integer and three fraction digits at most).
     void clearKeypad() {
         for (int i = 0; i < 8; ++i) press("Command31");
+    }
+    // A left click on a tab of the strip (1-based).
+    void clickTab(int tab) {
+        auto* strip = controls.get<TabStrip>(QStringLiteral("TabStrip1"));
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->tabRect(tab - 1).center());
+    }
+    // Moves a scroll bar to a position with keys: Home/End, page and arrow steps.
+    void scrollTo(const char* name, int value) {
+        auto* bar = controls.get<QScrollBar>(QString::fromLatin1(name));
+        bar->setFocus();
+        if (value == bar->minimum()) return QTest::keyClick(bar, Qt::Key_Home);
+        if (value == bar->maximum()) return QTest::keyClick(bar, Qt::Key_End);
+        while (bar->value() - value >= bar->pageStep()) QTest::keyClick(bar, Qt::Key_PageUp);
+        while (value - bar->value() >= bar->pageStep()) QTest::keyClick(bar, Qt::Key_PageDown);
+        while (bar->value() > value) QTest::keyClick(bar, Qt::Key_Up);
+        while (bar->value() < value) QTest::keyClick(bar, Qt::Key_Down);
     }
     // The receiver panel in receiver-control mode, as the operator brings it up.
     void showReceiverPanel() {
