@@ -1,8 +1,11 @@
 // The station as the operator runs it, on real parts: its serial port on the
 // simulator's pseudo-terminal, its capture on a sound server the simulator
 // plays into, its recordings on disk read back by the test's own reader.
+#include "bandscan/result_table.h"
+#include "bandscan/sweep_engine.h"
 #include "e2e/sim_rig.h"
 #include "platform/controls.h"
+#include "recorder/recording_control.h"
 #include "station/station.h"
 
 #include <QCheckBox>
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
@@ -172,10 +176,6 @@ TEST_F(StationOnSimulator, AutomaticRecordingOnAStationHoldsItsTone) {
     EXPECT_NEAR(peakOf(w.samples, from, 44100), 32000.0 * 140 / 255, 32000.0 * 140 / 255 * 0.12);
 }
 
-TEST_F(StationOnSimulator, BandScanPassStoresEntriesAtTheStations) {
-    GTEST_SKIP() << "the band sweep has not landed yet: this case comes with it";
-}
-
 // Every switch of panels leaves the antenna off, and the channel scan runs so:
 // each station is heard 80 below its strength. Two stations above the
 // channels' squelch of 64 and one below it; always on.
@@ -290,8 +290,167 @@ TEST_F(StationOnSimulator, ChannelScanRecordsOnlyTheLoudChannels) {
     }
 }
 
-TEST_F(StationOnSimulator, ResultFileSavedAtTheEndOfAScanLoadsBackIdentical) {
-    GTEST_SKIP() << "the sweep control that saves the result file has not landed yet: this case comes with it";
+// Combo1 entries by index, Combo3 entries by index (= hold code).
+constexpr int kWfm230 = 0, kNfm50 = 2;
+constexpr int kNoHold = 0, kHold10s = 1;
+
+// Two stations 500 kHz apart with nothing between them; always on.
+constexpr char kTwoStationBand[] = "145.200 NFM 200 1000 0 0\n"
+                                   "145.700 NFM 160 1250 0 0\n";
+
+// The band-scan panel with one range of the plan, put in as the operator does:
+// the editor's boxes, mode and hold choices, squelch bar, antenna on, "добавить".
+void planOneRange(RealPartsRig& r, const char* start, const char* end, const char* stepKHz, int mode, int hold) {
+    r.op.press("Command96"); // "сканирование диапазона"
+    r.type("Text1", start);
+    r.type("Text2", end);
+    r.type("Text3", stepKHz);
+    r.choose("Combo1", mode);
+    r.choose("Combo3", hold);
+    r.op.scrollTo("VScroll3", -30); // squelch 30: an empty frequency is silent
+    r.op.press("Command100");       // antenna on
+    r.op.press("Command61");        // "добавить"
+}
+
+// Sweeps until the first pass is over, then "стоп".
+bool sweepOnePass(RealPartsRig& r) {
+    EXPECT_TRUE(r.waitForCapture());
+    r.op.press("Command47"); // "пуск", Timer3 stepping in real time
+    const bool passed = QTest::qWaitFor([&] { return r.rig.station().sweep.passCount >= 2; }, 60000);
+    r.op.press("Command48"); // "стоп"
+    return passed;
+}
+
+// The cells the sweep filled, pass markers left out.
+std::vector<ResultCell> entries(const Station& st) {
+    std::vector<ResultCell> found;
+    for (int row = 0; row <= st.sweep.resultRow; ++row)
+        for (int list = 0; list < ResultTable::kLists; ++list) {
+            const ResultCell& c = st.sweep.resultTable.at(row, list);
+            if (c.frequencyMHz != 0 && c.level != kPassMarkerLevel) found.push_back(c);
+        }
+    return found;
+}
+
+// The level a step reads was measured on the sound of several steps before
+// (the capture's buffers behind the sound server's; about 200 ms here): an
+// entry can lie that far above the frequencies that hear the station. 200 kHz
+// is 20 steps of 10 kHz.
+constexpr double kLagMHz = 0.2;
+constexpr double kHalfBandMHz = 0.025; // NFM 50
+
+TEST_F(StationOnSimulator, BandScanPassStoresEntriesAtTheStations) {
+    runSimulator(kTwoStationBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    RealPartsRig r;
+    openOnSimulator(r);
+    planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
+    ASSERT_TRUE(sweepOnePass(r)) << "the pass did not end; at " << r.rig.station().tuning.tuneMHz << " MHz";
+    EXPECT_TRUE(sim->log().contains("antenna on"));
+
+    const std::vector<ResultCell> found = entries(r.rig.station());
+    int atFirst = 0, atSecond = 0;
+    for (const ResultCell& c : found) {
+        const auto near = [&](double station) {
+            return c.frequencyMHz >= station - kHalfBandMHz - 1e-9 && c.frequencyMHz <= station + kHalfBandMHz + kLagMHz;
+        };
+        atFirst += near(145.2);
+        atSecond += near(145.7);
+        EXPECT_TRUE(near(145.2) || near(145.7)) << "an entry where the band is empty: " << c.frequencyMHz << " MHz, level " << c.level;
+        EXPECT_GT(c.level, 1) << c.frequencyMHz;
+    }
+    EXPECT_GT(atFirst, 0) << "nothing stored at 145.2";
+    EXPECT_GT(atSecond, 0) << "nothing stored at 145.7";
+}
+
+TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
+    runSimulator(kTwoStationBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    RealPartsRig r;
+    openOnSimulator(r);
+    Station& st = r.rig.station();
+    // The wide filter hears the station over 230 kHz: the hold lands inside it
+    // though the level follows the 5 kHz steps some 40 kHz late.
+    planOneRange(r, "144.9", "145.5", "5", kWfm230, kHold10s);
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command47"); // "пуск"
+
+    // The station's clock stands still; once the hold's file holds more than a
+    // second it moves past the ten seconds, and the hold's next tick ends it.
+    const qint64 moreThanASecond = 44 + qint64(1.2 * 44100) * 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.waveIn.recordingActive(); }, 60000))
+        << "no hold; sweeping at " << st.tuning.tuneMHz << " MHz, level " << st.recorder.signalLevel;
+    const double heldMHz = st.tuning.tuneMHz;
+    const QString file = controlText(r.rig.controls().find("txtFile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(file).size() > moreThanASecond; }, 20000));
+    r.rig.clock.advanceSeconds(11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !st.waveIn.recordingActive(); }, 20000)) << "the hold did not end";
+    // The sweep goes on one step past the held frequency.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > heldMHz; }, 20000));
+    r.op.press("Command48"); // "стоп"
+
+    EXPECT_GE(heldMHz, 145.2 - 0.115);
+    EXPECT_LE(heldMHz, 145.2 + 0.115);
+    long long mhz = 0, khz = 0;
+    FrequencyDigits(heldMHz, mhz, khz);
+    EXPECT_EQ(QFileInfo(file).fileName(), QString("%1,%2__05-03-24__14-07-09.wav").arg(mhz).arg(khz));
+    Wav w;
+    QString why;
+    ASSERT_TRUE(readWav(file, w, why)) << why.toStdString();
+    EXPECT_EQ(w.channels, 1);
+    ASSERT_EQ(w.rate, 44100);
+    ASSERT_GT(w.samples.size(), 44100u);
+    const std::size_t from = w.samples.size() / 2 - 11025;
+    EXPECT_NEAR(dominantHz(w.samples, from, 22050, w.rate), 1000, 10);
+    EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * 200 / 255, 32000.0 * 200 / 255 * 0.12);
+}
+
+TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
+    runSimulator(kTwoStationBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    RealPartsRig r;
+    openOnSimulator(r);
+    Station& st = r.rig.station();
+    planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
+    ASSERT_TRUE(sweepOnePass(r));
+    const int rows = st.sweep.resultRow;
+    ASSERT_FALSE(entries(st).empty());
+    std::vector<ResultCell> swept;
+    for (int row = 0; row <= rows; ++row)
+        for (int list = 0; list < ResultTable::kLists; ++list) swept.push_back(st.sweep.resultTable.at(row, list));
+
+    r.op.press("Command65"); // " сохранить"
+    ASSERT_TRUE(r.rig.dialogs.messageTexts().isEmpty()) << r.rig.dialogs.messageTexts().join('\n').toStdString();
+    const QString folder = r.rig.home.filePath("zorvan");
+    const QStringList saved = QDir(folder).entryList({"*.mdb"}, QDir::Files);
+    ASSERT_EQ(saved, QStringList{"05-03-24__14-07-09.mdb"});
+    const QString file = folder + "/" + saved[0];
+    EXPECT_EQ(entries(st).size(), 0u) << "the save clears the table";
+    // Read back by sqlite3 itself: a record a row, and the header record.
+    QProcess sqlite;
+    sqlite.start("sqlite3", {file, "SELECT count(*) FROM SCANNER;"});
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed().toInt(), rows + 1);
+
+    r.rig.dialogs.fileAnswers.push_back(file);
+    r.op.press("Command37"); // "..."
+    ASSERT_TRUE(r.rig.dialogs.messageTexts().isEmpty()) << r.rig.dialogs.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(controlText(r.rig.controls().find("Text11")), file);
+    // Files keep 15 significant digits, as the number texts do.
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(a)); };
+    int differing = 0;
+    for (int row = 0; row <= rows; ++row)
+        for (int list = 0; list < ResultTable::kLists; ++list) {
+            const ResultCell& want = swept[std::size_t(row) * ResultTable::kLists + list];
+            const ResultCell& got = st.sweep.resultTable.at(row, list);
+            if (!same(want.frequencyMHz, got.frequencyMHz) || !same(want.level, got.level)) {
+                if (++differing <= 5)
+                    ADD_FAILURE() << "row " << row << " list " << list << ": " << got.frequencyMHz << " " << got.level
+                                  << " instead of " << want.frequencyMHz << " " << want.level;
+            }
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(st.sweep.resultTable.at(rows + 1, 0).frequencyMHz, 0) << "nothing past the saved rows";
 }
 
 } // namespace
