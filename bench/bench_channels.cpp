@@ -54,7 +54,7 @@ void BM_LoadFullTable(benchmark::State& state) {
         LoadedChannels loaded;
         if (!ReadChannelFile(path, loaded, error) || loaded.count != kChannelRows)
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(loaded.table.data());
+        benchmark::DoNotOptimize(loaded.rows.data());
     }
 }
 BENCHMARK(BM_LoadFullTable)->Unit(benchmark::kMillisecond);

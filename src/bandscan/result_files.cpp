@@ -76,13 +76,13 @@ bool hasResultFields(const SqlStatement& select) {
 
 // A size hint for the compact list: the largest row id, which is the record
 // count of every file this station wrote. Nothing when the table has none.
-std::optional<long long> largestRowId(SqlDatabase& db) {
+std::optional<long long> largestRowId(SqlDatabase& db, int rowLimit) {
     QString error;
     auto max = db.prepare("SELECT max(rowid) FROM SCANNER;", error);
     if (!max || !max->next() || max->isNull(0)) return std::nullopt;
     const std::optional<double> v = parseFileNumber(max->utf8(0));
     if (!v) return std::nullopt;
-    return static_cast<long long>(std::clamp(*v, 0.0, double(ResultTable::kRows)));
+    return static_cast<long long>(std::clamp(*v, 0.0, double(rowLimit)));
 }
 
 double cellValue(std::string_view text) { return parseFileNumber(text).value_or(0); }
@@ -117,7 +117,8 @@ QString writeResultFile(const ResultTable& table, const ResultFileHeader& header
     return file.commit(error);
 }
 
-bool readResultFile(const QString& path, LoadedResults& out, QString& error) {
+bool readResultFile(const QString& path, LoadedResults& out, QString& error, int rowLimit) {
+    rowLimit = std::clamp(rowLimit, 0, ResultTable::kRows);
     auto db = SqlDatabase::openForReading(path, error);
     if (!db) return false;
     auto select = db->prepare("SELECT * FROM SCANNER;", error);
@@ -132,19 +133,19 @@ bool readResultFile(const QString& path, LoadedResults& out, QString& error) {
     }
 
     LoadedResults loaded;
-    if (const auto rows = largestRowId(*db)) {
+    if (const auto rows = largestRowId(*db, rowLimit)) {
         loaded.cells.reserve(std::size_t(*rows) * ResultTable::kLists);
         preferLargePages(loaded.cells.data(), loaded.cells.capacity() * sizeof(ResultCell));
     }
     std::optional<double> rowsComplete, bandHeight;
     int r = 0;
-    for (; r < ResultTable::kRows && select->next(); ++r) {
+    for (; r < rowLimit && select->next(); ++r) {
         for (int list = 0; list < ResultTable::kLists; ++list)
             loaded.cells.push_back({cellValue(select->utf8(2 * list)), cellValue(select->utf8(2 * list + 1))});
         if (r == 3) rowsComplete = parseFileNumber(select->utf8(kHeaderField));
         if (r == 4) bandHeight = parseFileNumber(select->utf8(kHeaderField));
     }
-    if (r == ResultTable::kRows && select->next()) loaded.truncated = true;
+    if (r == rowLimit && select->next()) loaded.truncated = true;
     if (select->failed()) {
         error = select->error();
         return false;
@@ -153,7 +154,7 @@ bool readResultFile(const QString& path, LoadedResults& out, QString& error) {
     loaded.rowCount = r;
     if (rowsComplete) {
         loaded.hasRowsComplete = true;
-        const double top = std::min(r - 1, ResultTable::kRows - 1);
+        const double top = std::max(r - 1, 0);
         loaded.rowsComplete = static_cast<float>(std::clamp(*rowsComplete, 0.0, top));
     }
     if (bandHeight) {

@@ -30,9 +30,9 @@ QString writeResultFile(const ResultTable& table, const ResultFileHeader& header
 struct LoadedResults {
     std::vector<ResultCell> cells; // rowCount × 10 cells, row by row
     int rowCount = 0;
-    bool truncated = false;         // the file had more than ResultTable::kRows records
+    bool truncated = false;         // the file had more records than the table holds
     bool hasRowsComplete = false;   // record 3 was there and held a number
-    float rowsComplete = 0;         // clamped to 0 … min(rowCount − 1, 330000)
+    float rowsComplete = 0;         // clamped to 0 … rowCount − 1
     bool hasBandHeight = false;     // record 4 was there and held a number
     double bandHeight = 0;          // the saved value − 0.01, clamped to 20 … 3000
 };
@@ -40,8 +40,9 @@ struct LoadedResults {
 // Reads a result file. False, with the reason in `error`, when the file cannot
 // be opened, is not SQLite, or has no SCANNER table of the 21 fields; `out` is
 // then untouched. Numbers are read with either decimal separator; a field that
-// is not a finite number leaves its cell empty.
-bool readResultFile(const QString& path, LoadedResults& out, QString& error);
+// is not a finite number leaves its cell empty. `rowLimit` is the table's size
+// (smaller only where a test needs the limit with a small file).
+bool readResultFile(const QString& path, LoadedResults& out, QString& error, int rowLimit = ResultTable::kRows);
 
 // Puts loaded rows into the table: clears it, then copies rows 0..rowCount − 1.
 void copyIntoTable(const LoadedResults& loaded, ResultTable& table);

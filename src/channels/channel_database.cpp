@@ -88,7 +88,7 @@ bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error) {
             loaded.truncated = true;
             break;
         }
-        loaded.table[size_t(loaded.count)] = rowFrom(*select, loaded.count);
+        loaded.rows.push_back(rowFrom(*select, loaded.count));
         ++loaded.count;
     }
     if (select->failed()) {

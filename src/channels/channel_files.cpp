@@ -57,7 +57,8 @@ void LoadChannelBase(Station& st) {
         return;
     }
     ChannelState& ch = st.channels;
-    ch.channelTable.swap(loaded.table);
+    loaded.rows.resize(kChannelRows);
+    ch.channelTable.swap(loaded.rows);
     ch.channelCount = loaded.count;
     UpdateListBar(st);
     DrawChannelList(*ui.list, ch.channelTable, 0, ch.channelCount - 1, false);

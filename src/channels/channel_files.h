@@ -18,9 +18,10 @@ QString ChannelFileName(const QString& dateText, const QString& timeText);
 // `error` (no file is left).
 QString WriteChannelFile(const std::vector<ChannelRecord>& table, int count, const QString& path, QString& error);
 
-// A channel file as read: a fresh table, ready to take the place of the old one.
+// A channel file as read: only its rows, so a refused file costs no table;
+// the load makes them the table.
 struct LoadedChannels {
-    std::vector<ChannelRecord> table = std::vector<ChannelRecord>(kChannelRows);
+    std::vector<ChannelRecord> rows; // count rows
     int count = 0;
     bool truncated = false; // the file held more than 3001 records
 };

@@ -225,9 +225,9 @@ TEST_F(ResultFiles, SavedTablesComeBackWholeInTheFileAndThroughTheLoad) {
         expectCellsMatch(loaded, *table, c.lastRow + 1);
         EXPECT_FALSE(loaded.truncated);
         EXPECT_EQ(loaded.hasRowsComplete, c.hasRowsComplete);
-        if (c.hasRowsComplete) EXPECT_EQ(loaded.rowsComplete, float(c.lastRow));
+        if (c.hasRowsComplete) { EXPECT_EQ(loaded.rowsComplete, float(c.lastRow)); }
         EXPECT_EQ(loaded.hasBandHeight, c.hasBandHeight);
-        if (c.hasBandHeight) EXPECT_DOUBLE_EQ(loaded.bandHeight, std::max(20.0, c.bandHeight - 0.01));
+        if (c.hasBandHeight) { EXPECT_DOUBLE_EQ(loaded.bandHeight, std::max(20.0, c.bandHeight - 0.01)); }
     }
 }
 
@@ -462,9 +462,9 @@ TEST_F(ResultFiles, HeaderValuesAreClampedToWhatTheViewCanUse) {
         ASSERT_TRUE(readResultFile(file, loaded, error)) << error.toStdString();
         EXPECT_EQ(loaded.rowCount, c.records);
         EXPECT_EQ(loaded.hasRowsComplete, c.rowsComplete.has_value());
-        if (c.rowsComplete) EXPECT_EQ(loaded.rowsComplete, *c.rowsComplete);
+        if (c.rowsComplete) { EXPECT_EQ(loaded.rowsComplete, *c.rowsComplete); }
         EXPECT_EQ(loaded.hasBandHeight, c.bandHeight.has_value());
-        if (c.bandHeight) EXPECT_DOUBLE_EQ(loaded.bandHeight, *c.bandHeight);
+        if (c.bandHeight) { EXPECT_DOUBLE_EQ(loaded.bandHeight, *c.bandHeight); }
     }
 }
 

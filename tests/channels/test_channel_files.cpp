@@ -421,7 +421,8 @@ TEST(ChannelFiles, LoaderWorksWithoutTheWindow) {
     QString error;
     ASSERT_TRUE(ReadChannelFile(path, loaded, error));
     EXPECT_EQ(loaded.count, 1);
-    EXPECT_EQ(loaded.table[0].mode, 2);
+    ASSERT_EQ(loaded.rows.size(), 1u);
+    EXPECT_EQ(loaded.rows[0].mode, 2);
     EXPECT_FALSE(loaded.truncated);
     LoadedChannels untouched;
     untouched.count = 9;

@@ -70,22 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(out.count >= 0 && out.count <= kChannelRows, QString::number(out.count));
-    FUZZ_CHECK(int(out.table.size()) == kChannelRows, QString::number(out.table.size()));
+    FUZZ_CHECK(int(out.rows.size()) == out.count, QString::number(out.rows.size()));
     FUZZ_CHECK(!out.truncated || out.count == kChannelRows, QStringLiteral("cut short below 3001 rows"));
-    for (int k = 0; k < out.count; ++k) checkRow(out.table[size_t(k)], k);
+    for (int k = 0; k < out.count; ++k) checkRow(out.rows[size_t(k)], k);
     FUZZ_CHECK(contents(path) == before, QStringLiteral("loading changed the file"));
 
     // Saved as loaded, then loaded again: the same rows (the squelch goes
     // through its percentage and may move; everything else is text or a code).
     const QString again = scratchFolder() + QStringLiteral("/again.mdb");
     QFile::remove(again);
-    const QString written = WriteChannelFile(out.table, out.count, again, error);
+    const QString written = WriteChannelFile(out.rows, out.count, again, error);
     FUZZ_CHECK(written == again, QStringLiteral("save of a loaded table failed: ") + error);
     LoadedChannels back;
     FUZZ_CHECK(ReadChannelFile(written, back, error), QStringLiteral("saved file refused: ") + error);
     FUZZ_CHECK(back.count == out.count, QStringLiteral("%1 rows saved, %2 loaded").arg(out.count).arg(back.count));
     for (int k = 0; k < out.count; ++k)
-        FUZZ_CHECK(sameRow(out.table[size_t(k)], back.table[size_t(k)]), QStringLiteral("row %1 changed by a save").arg(k));
+        FUZZ_CHECK(sameRow(out.rows[size_t(k)], back.rows[size_t(k)]), QStringLiteral("row %1 changed by a save").arg(k));
     QFile::remove(written);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Numbers typed into boxes and read from files: the leading decimal number of
-// a text, a number in the locale's format (point and comma locales), and the
-// roundings applied to whatever was read. Nothing may crash or overflow, and a
-// number shown in a box reads back as the same number.
+// a text, a number in the locale's format (point and comma locales), a number
+// field of a result or channel file, and the roundings applied to whatever was
+// read. Nothing may crash or overflow, and a number shown in a box or written
+// to a file reads back as the same number.
+#include "channels/channel_table.h"
 #include "fuzz_support.h"
 #include "platform/number_text.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace zorvan;
 using namespace zorvan::fuzz;
@@ -63,6 +66,40 @@ void checkBothSeparators(const QString& text) {
     FUZZ_CHECK(comma && *comma == *point, shown(text) + QStringLiteral(" vs ") + shown(withComma));
 }
 
+// A number field of a file, with either separator; what is written for a
+// number (the general format as bytes) reads back as that number.
+void checkFileNumber(const std::string& bytes) {
+    const auto v = parseFileNumber(bytes);
+    const QString text = QString::fromStdString(bytes);
+    if (v) FUZZ_CHECK(std::isfinite(*v), shown(text));
+    std::string swapped = bytes;
+    for (char& c : swapped) c = c == ',' ? '.' : c == '.' ? ',' : c;
+    const auto w = parseFileNumber(swapped);
+    FUZZ_CHECK(v.has_value() == w.has_value() && (!v || *v == *w), shown(text));
+
+    const auto channelValue = ReadNumber(text);
+    if (channelValue) FUZZ_CHECK(std::isfinite(*channelValue), shown(text));
+    const double f = FrequencyValue(text);
+    FUZZ_CHECK(f >= 0 && f <= 3300, shown(text));
+    const double units = MaxRecordUnits(text);
+    FUZZ_CHECK(units >= 0 && units <= 100000, shown(text));
+}
+
+void checkWrittenNumber(double v) {
+    if (!std::isfinite(v)) return;
+    char buffer[kGeneralNumberBytes];
+    for (const QLocale* locale : {&pointLocale(), &commaLocale()}) {
+        const QByteArray separator = locale->decimalPoint().toUtf8();
+        const std::string_view written = generalNumberUtf8(v, {separator.constData(), std::size_t(separator.size())}, buffer);
+        const QString expected = generalNumber(v, *locale);
+        FUZZ_CHECK(QString::fromUtf8(written.data(), qsizetype(written.size())) == expected,
+                   QString::number(v, 'g', 17) + QStringLiteral(" as ") + expected);
+        if (std::fabs(v) > 1e300) continue; // shown rounded up past the largest double
+        const auto back = parseFileNumber(written);
+        FUZZ_CHECK(back && close(*back, v), QString::number(v, 'g', 17) + QStringLiteral(" read back"));
+    }
+}
+
 void checkRoundings(double v) {
     const long long r = roundHalfEven(v);
     const long long f = floorInt(v);
@@ -89,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double raw = in.ConsumeFloatingPoint<double>();
     const long long a = in.ConsumeIntegral<long long>();
     const long long b = in.ConsumeIntegral<long long>();
-    const QString text = QString::fromStdString(in.ConsumeRemainingBytesAsString());
+    const std::string bytes = in.ConsumeRemainingBytesAsString();
+    const QString text = QString::fromStdString(bytes);
 
     checkLeadingNumber(text);
     checkLocaleNumber(text, pointLocale());
@@ -98,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRoundings(raw);
     checkRoundings(leadingNumber(text));
     if (const auto v = parseLocaleNumber(text, commaLocale())) checkRoundings(*v);
+    checkFileNumber(bytes);
+    checkWrittenNumber(raw);
+    if (const auto v = parseFileNumber(bytes)) checkWrittenNumber(*v);
     const long long q = intDiv(a, b);
     if (b != 0 && !(b == -1 && a == std::numeric_limits<long long>::min())) FUZZ_CHECK(q == a / b, QString::number(a));
     return 0;

@@ -17,10 +17,14 @@ using namespace zorvan::fuzz;
 
 namespace {
 
+// The loader's row limit, lowered so that files at the limit and one past it
+// stay small (the full limit is tested with real files elsewhere).
+constexpr int kRowLimit = 8;
+
 const TableShape& shape() {
     static const TableShape s = [] {
         TableShape t{"SCANNER", {}, {QStringLiteral("145,5"), QStringLiteral("0,25"), QStringLiteral("1000")},
-                     ResultTable::kRows};
+                     kRowLimit};
         for (int l = 1; l <= 10; ++l) t.columns << QStringLiteral("f%1").arg(l) << QStringLiteral("a%1").arg(l);
         t.columns << QStringLiteral("nnn");
         return t;
@@ -34,14 +38,14 @@ QByteArray contents(const QString& path) {
 }
 
 void checkLoaded(const LoadedResults& r) {
-    FUZZ_CHECK(r.rowCount >= 0 && r.rowCount <= ResultTable::kRows, QString::number(r.rowCount));
+    FUZZ_CHECK(r.rowCount >= 0 && r.rowCount <= kRowLimit, QString::number(r.rowCount));
     FUZZ_CHECK(r.cells.size() == std::size_t(r.rowCount) * ResultTable::kLists, QString::number(r.cells.size()));
-    FUZZ_CHECK(!r.truncated || r.rowCount == ResultTable::kRows, QStringLiteral("cut short below the table size"));
+    FUZZ_CHECK(!r.truncated || r.rowCount == kRowLimit, QStringLiteral("cut short below the limit"));
     for (const ResultCell& c : r.cells)
         FUZZ_CHECK(std::isfinite(c.frequencyMHz) && std::isfinite(c.level),
                    QStringLiteral("%1 / %2").arg(c.frequencyMHz).arg(c.level));
     if (r.hasRowsComplete)
-        FUZZ_CHECK(r.rowsComplete >= 0 && r.rowsComplete <= std::min(r.rowCount - 1, ResultTable::kRows - 1),
+        FUZZ_CHECK(r.rowsComplete >= 0 && r.rowsComplete <= r.rowCount - 1,
                    QString::number(r.rowsComplete));
     if (r.hasBandHeight)
         FUZZ_CHECK(r.bandHeight >= 20 && r.bandHeight <= 3000, QString::number(r.bandHeight));
@@ -64,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadedResults out;
     out.rowCount = -7; // a refused file must leave this alone
     QString error;
-    if (!readResultFile(path, out, error)) {
+    if (!readResultFile(path, out, error, kRowLimit)) {
         FUZZ_CHECK(!error.isEmpty(), QStringLiteral("refused without a reason"));
         FUZZ_CHECK(out.rowCount == -7 && out.cells.empty(), QStringLiteral("a refused file loaded something"));
     } else {

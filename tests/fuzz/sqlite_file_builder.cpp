@@ -70,10 +70,8 @@ const char* const kOddNumbers[] = {
 
 QByteArray longText(FuzzedDataProvider& in) {
     static const char* const kFill[] = {"9", "ж", "1,", " ", "\xff"};
-    QByteArray unit = kFill[in.ConsumeIntegralInRange<int>(0, 4)];
-    QByteArray out;
-    while (out.size() < 10000) out += unit;
-    return out;
+    const QByteArray unit = kFill[in.ConsumeIntegralInRange<int>(0, 4)];
+    return unit.repeated(10000); // 10 000 characters at least, whatever their bytes
 }
 
 // One 10 000-character text per file is enough to show how it is read; more
@@ -225,6 +223,7 @@ void buildDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QS
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return true;
     }();
     (void)configured;
