@@ -73,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(out.rowCount == -7 && out.cells.empty(), QStringLiteral("a refused file loaded something"));
     } else {
         checkLoaded(out);
-        // Into the full table on the first run and every 64th after: clearing
-        // 3.3 million cells costs more than the rest of a run.
+        // Into the full table on the first run and every 1024th after:
+        // clearing 3.3 million cells costs twenty runs.
         static unsigned executions = 0;
-        if (executions++ % 64 == 0) {
+        if (executions++ % 1024 == 0) {
             copyIntoTable(out, table());
             for (int r = 0; r < out.rowCount; ++r)
                 for (int l = 0; l < ResultTable::kLists; ++l) {
