@@ -2,17 +2,11 @@
 // (3 300 010 entries) after a frame redraw, tick by tick, in both views; one
 // sweep step with a signal (stored, logged, shown, tuned, drawn live).
 // Counters: longest replay tick, ticks, heap bytes of the result table, peak RSS.
-#include "app/main_window.h"
 #include "bandscan/spectrum_view.h"
 #include "bandscan/sweep_engine.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "bench_window.h"
 #include "platform/timer_table.h"
-#include "station/station.h"
-#include "support/fake_audio_input.h"
-#include "support/fake_serial_device.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sys/resource.h>
@@ -20,21 +14,9 @@
 namespace zorvan {
 namespace {
 
-struct Window {
-    QTemporaryDir home;
-    test::FakeSerialDevice serial;
-    test::FakeAudioInput audio;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> window;
-    Window() {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        window = std::make_unique<MainWindow>(Services{&serial, &audio, &clock, &dialogs});
-        window->show();
-        window->timers().stopAll();
-    }
-    Station& st() { return window->station(); }
+// Timers stopped: the benchmarks drive the ticks themselves.
+struct Window : BenchWindow {
+    Window() { window->timers().stopAll(); }
 };
 
 // Every cell filled: 150 passes over 0.01..3300 MHz, levels across the ramp.

@@ -1,16 +1,10 @@
 // The recorder tick with monitoring running, and the hand-back of one filled
 // monitoring buffer, in the real main window on a fed capture device.
 // Counters: heap allocations per iteration.
-#include "app/main_window.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "bench_window.h"
 #include "recorder/level_meter.h"
-#include "station/station.h"
-#include "support/fake_audio_input.h"
-#include "support/fake_serial_device.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -43,19 +37,10 @@ extern "C" void* realloc(void* p, std::size_t n) {
 namespace zorvan {
 namespace {
 
-struct Window {
-    QTemporaryDir home;
-    test::FakeSerialDevice serial;
-    test::FakeAudioInput audio;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> window;
+// Monitoring running, its first two buffers handed back.
+struct Window : BenchWindow {
     Window() {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        window = std::make_unique<MainWindow>(Services{&serial, &audio, &clock, &dialogs});
-        window->show();
-        EnsureLevelMonitoring(window->station());
+        EnsureLevelMonitoring(st());
         const QByteArray b(8192, '\x40');
         for (int i = 0; i < 2; ++i) audio.feed(2, b);
         QCoreApplication::sendPostedEvents();

@@ -2,20 +2,4 @@
 # Screenshot of the band-scan panel under Xvfb: the real window on fake hardware
 # after a plan of three ranges and five passes over a made-up band of stations.
 # Usage: tools/screenshot_bandscan.sh [OUTPUT.png] [BUILD_DIR]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-out="${1:-screenshots/bandscan.png}"
-build="${2:-build}"
-case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
-mkdir -p "$(dirname "$out")"
-
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S . -B "$build" -G Ninja >/dev/null
-fi
-ninja -C "$build" bandscan_screenshot >/dev/null
-
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-# A clean home, so the settings file of the picture never touches the user's.
-HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1300x720x24" "$build/tests/bandscan/bandscan_screenshot" "$out"
+exec "$(dirname "$0")/screenshot_program.sh" tests/bandscan/bandscan_screenshot "${1:-screenshots/bandscan.png}" "${2:-build}"

@@ -5,13 +5,12 @@
 #include "bandscan/spectrum_view.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "support/screenshot.h"
 #include "support/window_rig.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <cmath>
 #include <cstdio>
 
@@ -39,18 +38,14 @@ int stationWidth(double mhz, int pass) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-        return 2;
-    }
+    const char* output = zorvan::test::screenshotOutput(argc, argv);
+    if (!output) return 2;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     zorvan::test::WindowRig rig;
     int error = 0;
     rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    rig.window->move(0, 0);
-    rig.window->show();
-    QTest::qWaitForWindowExposed(rig.window.get());
+    zorvan::test::showForScreenshot(*rig.window);
     rig.window->timers().setEnabled("tmrTimer", false);
     rig.window->timers().setEnabled("Timer4", false);
 
@@ -89,14 +84,8 @@ int main(int argc, char** argv) {
         rig.fire("Timer3");
     }
     rig.window->timers().setEnabled("Timer3", false);
-    QTest::qWait(300);
 
-    QPixmap shot = rig.window->screen()->grabWindow(0);
-    if (shot.isNull()) shot = rig.window->grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("%s: pass %d, %d rows\n", argv[1], st.sweep.passCount, st.sweep.resultRow);
+    if (!zorvan::test::saveScreenshot(*rig.window, output)) return 1;
+    std::printf("%s: pass %d, %d rows\n", output, st.sweep.passCount, st.sweep.resultRow);
     return 0;
 }

@@ -3,30 +3,25 @@
 // the plain scan running a few steps, then saves what the screen shows as a PNG.
 // Run under an X server (tools/screenshot_channels.sh starts Xvfb).
 #include "platform/widgets.h"
+#include "support/screenshot.h"
 #include "support/window_rig.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-        return 2;
-    }
+    const char* output = zorvan::test::screenshotOutput(argc, argv);
+    if (!output) return 2;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     zorvan::test::WindowRig rig;
     int error = 0;
     rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    rig.window->move(0, 0);
-    rig.window->show();
-    QTest::qWaitForWindowExposed(rig.window.get());
+    zorvan::test::showForScreenshot(*rig.window);
     rig.get<zorvan::TabStrip>("TabStrip1")->clickTab(2);
 
     struct Channel {
@@ -61,14 +56,8 @@ int main(int argc, char** argv) {
         rig.fire("Timer11");
     }
     rig.window->timers().setEnabled("Timer5", false);
-    QTest::qWait(300);
 
-    QPixmap shot = rig.window->screen()->grabWindow(0);
-    if (shot.isNull()) shot = rig.window->grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("%s: scanning %s MHz\n", argv[1], qPrintable(zorvan::controlText(rig.controls().find("Text9"))));
+    if (!zorvan::test::saveScreenshot(*rig.window, output)) return 1;
+    std::printf("%s: scanning %s MHz\n", output, qPrintable(zorvan::controlText(rig.controls().find("Text9"))));
     return 0;
 }

@@ -28,11 +28,6 @@ const TableShape& shape() {
     return s;
 }
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void checkRow(const ChannelRecord& r, int index) {
     const QString where = QStringLiteral("row %1").arg(index);
     FUZZ_CHECK(r.number == index, where);
@@ -58,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const QString path = scratchFolder() + QStringLiteral("/channels.mdb");
     buildDatabaseFile(in, shape(), path);
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
 
     LoadedChannels out;
     out.count = -7; // a refused file must leave this alone
@@ -66,14 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadChannelFile(path, out, error)) {
         FUZZ_CHECK(!error.isEmpty(), QStringLiteral("refused without a reason"));
         FUZZ_CHECK(out.count == -7, QStringLiteral("a refused file loaded something"));
-        FUZZ_CHECK(contents(path) == before, QStringLiteral("loading changed the file"));
+        FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
         return 0;
     }
     FUZZ_CHECK(out.count >= 0 && out.count <= kChannelRows, QString::number(out.count));
     FUZZ_CHECK(int(out.rows.size()) == out.count, QString::number(out.rows.size()));
     FUZZ_CHECK(!out.truncated || out.count == kChannelRows, QStringLiteral("cut short below 3001 rows"));
     for (int k = 0; k < out.count; ++k) checkRow(out.rows[size_t(k)], k);
-    FUZZ_CHECK(contents(path) == before, QStringLiteral("loading changed the file"));
+    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
 
     // Saved as loaded, then loaded again: the same rows (the squelch goes
     // through its percentage and may move; everything else is text or a code).

@@ -10,7 +10,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -68,15 +67,10 @@ QString read(const Name& n, const QByteArray& content) { return iniStringIn(cont
 
 QString where(const Name& n) { return shown(n.section) + QStringLiteral(" / ") + shown(n.key); }
 
-QByteArray contents(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Through the file as the station does it at start-up and shut-down: load, save, load.
 void checkSettingsRoundTrip(const std::string& content, const Name& witness) {
     const QString file = writeScratchFile(QStringLiteral("melvora.ini"), content);
-    const QString before = read(witness, contents(file));
+    const QString before = read(witness, fileContents(file));
     RecorderState first;
     first.iniPath = file;
     LoadSettings(first);
@@ -97,7 +91,7 @@ void checkSettingsRoundTrip(const std::string& content, const Name& witness) {
                            std::any_of(kSettingKeys.begin(), kSettingKeys.end(),
                                        [&](const QString& k) { return sameName(k, witness.key); });
     if (!isSetting)
-        FUZZ_CHECK(read(witness, contents(file)) == before,
+        FUZZ_CHECK(read(witness, fileContents(file)) == before,
                    where(witness) + QStringLiteral(" changed by a save of the settings"));
 }
 

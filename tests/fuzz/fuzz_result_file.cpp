@@ -6,7 +6,6 @@
 #include "fuzz_support.h"
 #include "sqlite_file_builder.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +21,9 @@ namespace {
 constexpr int kRowLimit = 8;
 
 const TableShape& shape() {
-    static const TableShape s = [] {
-        TableShape t{"SCANNER", {}, {QStringLiteral("145,5"), QStringLiteral("0,25"), QStringLiteral("1000")},
-                     kRowLimit};
-        for (int l = 1; l <= 10; ++l) t.columns << QStringLiteral("f%1").arg(l) << QStringLiteral("a%1").arg(l);
-        t.columns << QStringLiteral("nnn");
-        return t;
-    }();
+    static const TableShape s =
+        resultFileShape({QStringLiteral("145,5"), QStringLiteral("0,25"), QStringLiteral("1000")}, kRowLimit);
     return s;
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void checkLoaded(const LoadedResults& r) {
@@ -63,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const QString path = scratchFolder() + QStringLiteral("/base.mdb");
     buildDatabaseFile(in, shape(), path);
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
 
     LoadedResults out;
     out.rowCount = -7; // a refused file must leave this alone
@@ -89,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(table().at(out.rowCount, 0).frequencyMHz == 0, QStringLiteral("rows after the file not cleared"));
         }
     }
-    FUZZ_CHECK(contents(path) == before, QStringLiteral("loading changed the file"));
+    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "platform/sql_database.h"
 #include "sqlite_file_builder.h"
 
-#include <QFile>
 
 using namespace zorvan;
 using namespace zorvan::fuzz;
@@ -14,18 +13,8 @@ using namespace zorvan::fuzz;
 namespace {
 
 const TableShape& shape() {
-    static const TableShape s = [] {
-        TableShape t{"SCANNER", {}, {QStringLiteral("да"), QStringLiteral("NFM")}, 0};
-        for (int l = 1; l <= 10; ++l) t.columns << QStringLiteral("f%1").arg(l) << QStringLiteral("a%1").arg(l);
-        t.columns << QStringLiteral("nnn");
-        return t;
-    }();
+    static const TableShape s = resultFileShape({QStringLiteral("да"), QStringLiteral("NFM")}, 0);
     return s;
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -34,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const QString path = scratchFolder() + QStringLiteral("/base.mdb");
     buildDatabaseFile(in, shape(), path);
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
 
     {
         QString error;
@@ -59,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    FUZZ_CHECK(contents(path) == before, QStringLiteral("reading changed the file"));
+    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("reading changed the file"));
     return 0;
 }

@@ -34,6 +34,11 @@ const QString& scratchFolder() {
     return scratch.path;
 }
 
+QByteArray fileContents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void writeFile(const QString& path, const std::string& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(__FILE__, __LINE__, "open", path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -21,6 +22,9 @@ namespace zorvan::fuzz {
 // A folder of this process for the files a target writes: on the memory file
 // system when there is one, since every execution writes files.
 const QString& scratchFolder();
+
+// A file's bytes; empty when it cannot be read.
+QByteArray fileContents(const QString& path);
 
 // Writes bytes to a file, replacing it.
 void writeFile(const QString& path, const std::string& bytes);

@@ -217,6 +217,13 @@ void damage(FuzzedDataProvider& in, const QString& path) {
 
 } // namespace
 
+TableShape resultFileShape(QStringList words, int rowLimit) {
+    TableShape t{"SCANNER", {}, std::move(words), rowLimit};
+    for (int l = 1; l <= 10; ++l) t.columns << QStringLiteral("f%1").arg(l) << QStringLiteral("a%1").arg(l);
+    t.columns << QStringLiteral("nnn");
+    return t;
+}
+
 void buildDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QString& path) {
     // Every execution opens two connections; without the per-connection
     // allocation arena and the memory statistics each opens several times faster.

@@ -21,6 +21,9 @@ struct TableShape {
     int rowLimit = 0;       // rows the loader keeps; a file may hold one more
 };
 
+// The table of a result file: SCANNER (f1, a1, …, f10, a10, nnn).
+TableShape resultFileShape(QStringList words, int rowLimit);
+
 // Writes the file at `path` (replacing it).
 void buildDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QString& path);
 

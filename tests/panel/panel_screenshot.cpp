@@ -3,27 +3,22 @@
 // frequency, a step, the squelch) and saves what the screen shows as a PNG.
 // Run under an X server (tools/screenshot_panel.sh starts Xvfb).
 #include "platform/widgets.h"
+#include "support/screenshot.h"
 #include "support/window_rig.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-        return 2;
-    }
+    const char* output = zorvan::test::screenshotOutput(argc, argv);
+    if (!output) return 2;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     zorvan::test::WindowRig rig;
     int error = 0;
     rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    rig.window->move(0, 0);
-    rig.window->show();
-    QTest::qWaitForWindowExposed(rig.window.get());
+    zorvan::test::showForScreenshot(*rig.window);
 
     rig.get<zorvan::TabStrip>("TabStrip1")->clickTab(1);
     rig.click("Command95");
@@ -35,14 +30,8 @@ int main(int argc, char** argv) {
     rig.get<QScrollBar>("VScroll2")->setValue(-128);
     rig.get<QScrollBar>("VScroll1")->setValue(-100);
     rig.fire("Timer2");
-    QTest::qWait(300);
 
-    QPixmap shot = rig.window->screen()->grabWindow(0);
-    if (shot.isNull()) shot = rig.window->grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("%s: %s MHz\n", argv[1], qPrintable(zorvan::controlText(rig.controls().find("Text9"))));
+    if (!zorvan::test::saveScreenshot(*rig.window, output)) return 1;
+    std::printf("%s: %s MHz\n", output, qPrintable(zorvan::controlText(rig.controls().find("Text9"))));
     return 0;
 }

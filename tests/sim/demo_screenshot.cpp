@@ -11,17 +11,15 @@
 #include "sim/sim_receiver.h"
 #include "station/station.h"
 #include "support/operator_input.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTest>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-        return 2;
-    }
+    const char* output = zorvan::test::screenshotOutput(argc, argv);
+    if (!output) return 2;
     QApplication app(argc, argv);
     zorvan::SystemClock clock;
     zorvan::QtDialogs dialogs;
@@ -32,9 +30,7 @@ int main(int argc, char** argv) {
     dialogs.setOwner(&window);
     zorvan::setControlText(window.controls().find(QStringLiteral("txt(0)")),
                            QString::fromLatin1(zorvan::sim::kDemoPortName));
-    window.move(0, 0);
-    window.show();
-    QTest::qWaitForWindowExposed(&window);
+    zorvan::test::showForScreenshot(window);
 
     zorvan::test::OperatorInput op{window.controls()};
     op.showReceiverPanel();
@@ -47,14 +43,9 @@ int main(int argc, char** argv) {
     op.press("Command2");  // seek up
     QTest::qWait(4000);
 
-    QPixmap shot = window.screen()->grabWindow(0);
-    if (shot.isNull()) shot = window.grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
+    if (!zorvan::test::saveScreenshot(window, output)) return 1;
     const auto& s = window.station();
-    std::printf("%s: %s MHz, seek %s, receiver at %lld Hz, signal level %.0f\n", argv[1],
+    std::printf("%s: %s MHz, seek %s, receiver at %lld Hz, signal level %.0f\n", output,
                 qPrintable(zorvan::controlText(window.controls().find(QStringLiteral("Text9")))),
                 s.tuning.seekDirection == 0 ? "stopped" : "running", receiver.state().frequencyHz,
                 s.recorder.signalLevel);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "station/station.h"
+#include "support/fake_audio_input.h"
+#include "support/fake_serial_device.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zorvan {
+
+// The real main window, shown (offscreen), on fake devices, with its settings
+// file in a home of its own so a benchmark never touches the user's.
+struct BenchWindow {
+    QTemporaryDir home;
+    test::FakeSerialDevice serial;
+    test::FakeAudioInput audio;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    BenchWindow() {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        window = std::make_unique<MainWindow>(Services{&serial, &audio, &clock, &dialogs});
+        window->show();
+    }
+    Station& st() { return window->station(); }
+};
+
+} // namespace zorvan

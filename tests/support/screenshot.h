@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+// The pieces every screenshot program shares (tools/screenshot_*.sh run them
+// under Xvfb).
+namespace zorvan::test {
+
+// The output path, the program's one argument; nullptr, with the usage
+// printed, when it is missing.
+const char* screenshotOutput(int argc, char** argv);
+
+// Shows the window at the screen's corner and waits until it is mapped.
+void showForScreenshot(QWidget& window);
+
+// Saves what the screen shows (the window alone where the screen cannot be
+// grabbed) after a moment for the last repaints; false, with a message, when
+// the file cannot be written.
+bool saveScreenshot(QWidget& window, const char* path);
+
+} // namespace zorvan::test
