@@ -59,6 +59,20 @@ void runSweep(Station& st) {
     lockControls(st, true);
 }
 
+// A new first pass: no hits yet, the range's antenna, the frame redrawn, and
+// the sweep running (or the message when the plan is empty).
+void startFirstPass(Station& st) {
+    st.sweep.hitCount = 0;
+    st.sweep.passStartPending = true;
+    SendRangeAntenna(st, st.plan.currentRange);
+    RequestRedraw(st);
+    if (st.plan.planCount == 0) {
+        noPlanMessage(st);
+        return;
+    }
+    runSweep(st);
+}
+
 } // namespace
 
 const std::vector<SweepLockedControl>& SweepLockedControls() {
@@ -98,15 +112,7 @@ void StartSweep(Station& st) {
         s.resultTable.clear();
     }
     timer(st, "Timer9", false);
-    s.hitCount = 0;
-    s.passStartPending = true;
-    SendRangeAntenna(st, plan.currentRange);
-    RequestRedraw(st);
-    if (plan.planCount == 0) {
-        noPlanMessage(st);
-        return;
-    }
-    runSweep(st);
+    startFirstPass(st);
 }
 
 void StopSweep(Station& st) {
@@ -169,15 +175,7 @@ void EndOfScan(Station& st) {
     RewindPasses(st);
     st.tuning.tuneMHz = plan.activeRange.startMHz;
     plan.freshStart = true;
-    s.hitCount = 0;
-    s.passStartPending = true;
-    SendRangeAntenna(st, plan.currentRange);
-    RequestRedraw(st);
-    if (plan.planCount == 0) {
-        noPlanMessage(st);
-        return;
-    }
-    runSweep(st);
+    startFirstPass(st);
 }
 
 } // namespace zorvan

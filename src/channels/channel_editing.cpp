@@ -49,6 +49,19 @@ int selectedIndex(const ChannelState& ch, bool& valid) {
     return valid ? int(p) : 0;
 }
 
+// The editor's values into a row (the comment apart: add and save treat it differently).
+void takeEditorValues(Station& st, ChannelRecord& row, const QString& frequencyText) {
+    const ChannelState& ch = st.channels;
+    row.frequencyText = frequencyText;
+    row.frequencyMHz = FrequencyValue(row.frequencyText);
+    row.mode = ch.editorMode;
+    row.filter = ch.editorFilter;
+    row.squelch = ch.editorSquelch;
+    row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
+    row.maxRecordTime = ui(st).maxTime->text();
+    row.dateStamp = st.services.clock->dateText();
+}
+
 void renumberAll(ChannelState& ch) {
     for (int i = 0; i < ch.channelCount; ++i) ch.channelTable[size_t(i)].number = i;
 }
@@ -80,14 +93,7 @@ void AddChannel(Station& st) {
     }
     ChannelRecord& row = ch.channelTable[size_t(ch.channelCount)];
     // The mark is single precision: the channel keeps the digits the operator saw.
-    row.frequencyText = generalSingle(st.view.markMHz);
-    row.frequencyMHz = FrequencyValue(row.frequencyText);
-    row.mode = ch.editorMode;
-    row.filter = ch.editorFilter;
-    row.squelch = ch.editorSquelch;
-    row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
-    row.maxRecordTime = ui(st).maxTime->text();
-    row.dateStamp = st.services.clock->dateText();
+    takeEditorValues(st, row, generalSingle(st.view.markMHz));
     row.comment = commentFromBox(ui(st).comment->text());
 
     ch.listTop = ch.channelCount >= kAddPage ? ch.channelCount - kAddPage : 0;
@@ -149,14 +155,7 @@ void SaveChannel(Station& st) {
     const int p = selectedIndex(ch, valid);
     if (ch.selectedChannelSet && valid) {
         ChannelRecord& row = ch.channelTable[size_t(p)];
-        row.frequencyText = ui(st).frequency->text();
-        row.frequencyMHz = FrequencyValue(row.frequencyText);
-        row.mode = ch.editorMode;
-        row.filter = ch.editorFilter;
-        row.squelch = ch.editorSquelch;
-        row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
-        row.maxRecordTime = ui(st).maxTime->text();
-        row.dateStamp = st.services.clock->dateText();
+        takeEditorValues(st, row, ui(st).frequency->text());
         // Edit shows the comment with its "!"; saving it back adds no second one.
         const QString comment = ui(st).comment->text();
         row.comment = comment.startsWith(QLatin1Char('!')) ? comment : commentFromBox(comment);

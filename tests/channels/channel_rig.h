@@ -5,6 +5,7 @@
 #include "panel/panel_rig.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "support/operator_input.h"
 #include "support/window_rig.h"
 
 #include <QAbstractButton>
@@ -62,16 +63,7 @@ struct ChannelRig : WindowRig {
     }
     QString text(const char* name) { return controlText(controls().find(QString::fromLatin1(name))); }
     // Moves a scroll bar to a position with keys: Home/End, page and arrow steps.
-    void scrollTo(const char* name, int value) {
-        auto* bar = get<QScrollBar>(QString::fromLatin1(name));
-        bar->setFocus();
-        if (value == bar->minimum()) return QTest::keyClick(bar, Qt::Key_Home);
-        if (value == bar->maximum()) return QTest::keyClick(bar, Qt::Key_End);
-        while (bar->value() - value >= bar->pageStep()) QTest::keyClick(bar, Qt::Key_PageUp);
-        while (value - bar->value() >= bar->pageStep()) QTest::keyClick(bar, Qt::Key_PageDown);
-        while (bar->value() > value) QTest::keyClick(bar, Qt::Key_Up);
-        while (bar->value() < value) QTest::keyClick(bar, Qt::Key_Down);
-    }
+    void scrollTo(const char* name, int value) { OperatorInput{controls()}.scrollTo(name, value); }
     int barValue(const char* name) { return get<QScrollBar>(QString::fromLatin1(name))->value(); }
 
     ChannelState& channels() { return station().channels; }
