@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "platform/sql_database.h"
 
+#include <algorithm>
 #include <array>
 
 // The channel file itself, apart from the buttons that save and load it, so
@@ -73,7 +74,8 @@ QString WriteChannelFile(const std::vector<ChannelRecord>& table, int count, con
     return file.commit(error);
 }
 
-bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error) {
+bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error, int rowLimit) {
+    rowLimit = std::clamp(rowLimit, 0, kChannelRows);
     auto db = SqlDatabase::openForReading(path, error);
     if (!db) return false;
     if (db->tableColumns(QStringLiteral("SCANNER1")).size() != kFields) {
@@ -84,7 +86,7 @@ bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error) {
     if (!select) return false;
     LoadedChannels loaded;
     while (select->next()) {
-        if (loaded.count == kChannelRows) {
+        if (loaded.count == rowLimit) {
             loaded.truncated = true;
             break;
         }

@@ -23,11 +23,12 @@ QString WriteChannelFile(const std::vector<ChannelRecord>& table, int count, con
 struct LoadedChannels {
     std::vector<ChannelRecord> rows; // count rows
     int count = 0;
-    bool truncated = false; // the file held more than 3001 records
+    bool truncated = false; // the file held more records than the table holds
 };
 // Reads a channel file. False, with the reason in `error`, when the file cannot
-// be opened, is not SQLite, or has no SCANNER1 table of nine fields.
-bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error);
+// be opened, is not SQLite, or has no SCANNER1 table of nine fields. `rowLimit`
+// is the table's size (smaller only where a test needs the limit with a small file).
+bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error, int rowLimit = kChannelRows);
 
 // "сохранить базу" and "загрузить базу".
 void SaveChannelBase(Station& station);

@@ -1,5 +1,5 @@
-// A channel file chosen by the operator: any file either loads into at most
-// 3001 rows whose values the channel table can hold, or is refused with a
+// A channel file chosen by the operator: any file either loads into rows up
+// to the limit whose values the channel table can hold, or is refused with a
 // reason and nothing loaded. Loading never changes the file, and what loaded
 // saves and loads again as the same rows.
 #include "channels/channel_files.h"
@@ -15,6 +15,10 @@ using namespace zorvan::fuzz;
 
 namespace {
 
+// The loader's row limit, lowered so that files at the limit and one past it
+// stay small (the full 3001 rows are tested with real files elsewhere).
+constexpr int kRowLimit = 8;
+
 const TableShape& shape() {
     static const TableShape s{"SCANNER1",
                               {QStringLiteral("канал"), QStringLiteral("частота"), QStringLiteral("модуляция"),
@@ -24,7 +28,7 @@ const TableShape& shape() {
                                QStringLiteral("230 кГц"), QStringLiteral("да"), QStringLiteral("нет"),
                                QStringLiteral("50,1"), QStringLiteral("145.5"), QStringLiteral("14-12-24"),
                                QStringLiteral("!прим")},
-                              kChannelRows};
+                              kRowLimit};
     return s;
 }
 
@@ -58,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadedChannels out;
     out.count = -7; // a refused file must leave this alone
     QString error;
-    if (!ReadChannelFile(path, out, error)) {
+    if (!ReadChannelFile(path, out, error, kRowLimit)) {
         FUZZ_CHECK(!error.isEmpty(), QStringLiteral("refused without a reason"));
         FUZZ_CHECK(out.count == -7, QStringLiteral("a refused file loaded something"));
         FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
         return 0;
     }
-    FUZZ_CHECK(out.count >= 0 && out.count <= kChannelRows, QString::number(out.count));
+    FUZZ_CHECK(out.count >= 0 && out.count <= kRowLimit, QString::number(out.count));
     FUZZ_CHECK(int(out.rows.size()) == out.count, QString::number(out.rows.size()));
-    FUZZ_CHECK(!out.truncated || out.count == kChannelRows, QStringLiteral("cut short below 3001 rows"));
+    FUZZ_CHECK(!out.truncated || out.count == kRowLimit, QStringLiteral("cut short below the limit"));
     for (int k = 0; k < out.count; ++k) checkRow(out.rows[size_t(k)], k);
     FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
 
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString written = WriteChannelFile(out.rows, out.count, again, error);
     FUZZ_CHECK(written == again, QStringLiteral("save of a loaded table failed: ") + error);
     LoadedChannels back;
-    FUZZ_CHECK(ReadChannelFile(written, back, error), QStringLiteral("saved file refused: ") + error);
+    FUZZ_CHECK(ReadChannelFile(written, back, error, kRowLimit), QStringLiteral("saved file refused: ") + error);
     FUZZ_CHECK(back.count == out.count, QStringLiteral("%1 rows saved, %2 loaded").arg(out.count).arg(back.count));
     for (int k = 0; k < out.count; ++k)
         FUZZ_CHECK(sameRow(out.rows[size_t(k)], back.rows[size_t(k)]), QStringLiteral("row %1 changed by a save").arg(k));
