@@ -31,8 +31,12 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # Allocation fill and a large quarantine of freed memory slow the SQLite
-# targets down three times over; a failed property prints its stack.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16}"
+# targets down three times over. No stack is kept for each allocation: Qt is
+# built without frame pointers, so every stack through it comes out different
+# and the store of stacks grows by ~100 bytes an execution (2 GB, the memory
+# limit, within a long campaign). Run a finding's input again with
+# ASAN_OPTIONS= to see where its memory came from. A failed property prints its stack.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 logs=build-fuzz/logs
