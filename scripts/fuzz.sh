@@ -61,12 +61,13 @@ for t in "${targets[@]}"; do
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   after=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   news=$((after - before))
-  [ $status -ne 0 ] && [ $news -eq 0 ] && news=1 # failed without leaving an input: still a finding
+  # Failed without leaving an input: still a finding, unless it was stopped from outside.
+  if [ $status -ne 0 ] && [ $news -eq 0 ] && ! grep -q 'run interrupted' "$log"; then news=1; fi
   printf '%-20s %14s %8s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$news"
   if [ $news -ne 0 ]; then
     found=1
-    grep -E 'property failed|ERROR:|runtime error|SUMMARY' "$log" | head -5 | sed 's/^/    /'
-    ls -t build-fuzz/findings | grep "^$t-" | head -"$news" | sed 's|^|    build-fuzz/findings/|'
+    { grep -E 'property failed|ERROR:|runtime error|SUMMARY' "$log" || true; } | head -5 | sed 's/^/    /'
+    { ls -t build-fuzz/findings | grep "^$t-" || true; } | head -"$news" | sed 's|^|    build-fuzz/findings/|'
   fi
   printf '%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "${runs:-0}" "$news" >>build-fuzz/executions.tsv
 done
