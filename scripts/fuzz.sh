@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz (clang, into build-fuzz/) and runs
-# each one in turn, niced, one process at a time.
+# each one in turn, niced, one target at a time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   each target SECONDS long (default 60)
 #   scripts/fuzz.sh --runs N [TARGET...]    each target for N executions
+#   scripts/fuzz.sh --workers W ...         W processes of each target at once on one
+#                                           corpus (N executions split between them)
 #   scripts/fuzz.sh --regression            every seed once, then 3 s of fuzzing each
 #
 # New inputs go to build-fuzz/corpus/<target>/, findings to build-fuzz/findings/;
@@ -14,12 +16,20 @@ cd "$(dirname "$0")/.."
 
 limit=(-max_total_time=60)
 regression=0
-case "${1:-}" in
-  --regression) regression=1; limit=(-max_total_time=3); shift ;;
-  --runs) limit=(-runs="$2"); shift 2 ;;
-  ''|*[!0-9]*) ;;
-  *) limit=(-max_total_time="$1"); shift ;;
-esac
+runs=
+workers=1
+while :; do
+  case "${1:-}" in
+    --regression) regression=1; limit=(-max_total_time=3); shift ;;
+    --runs) runs=$2; shift 2 ;;
+    --workers) workers=$2; shift 2 ;;
+    ''|*[!0-9]*) break ;;
+    *) limit=(-max_total_time="$1"); shift ;;
+  esac
+done
+case "$workers" in ''|*[!0-9]*|0) echo "--workers takes a count of processes" >&2; exit 2 ;; esac
+[ $regression -eq 1 ] && workers=1
+[ -n "$runs" ] && limit=(-runs=$(((runs + workers - 1) / workers)))
 
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_FUZZ=ON >/dev/null
@@ -48,27 +58,41 @@ for t in "${targets[@]}"; do
   work=build-fuzz/corpus/$t
   [ $regression -eq 1 ] && work=$(mktemp -d)
   mkdir -p "$work"
-  log=$logs/$t.log
   before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
-  status=0
   # tests/fuzz/<target>.options: the target's own libFuzzer flags, one line.
   extra=()
   [ -f "tests/fuzz/$t.options" ] && read -r -a extra <"tests/fuzz/$t.options"
-  nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" "${extra[@]}" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/findings/$t-" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  pids=() runLogs=()
+  for ((w = 1; w <= workers; w++)); do
+    log=$logs/$t.log
+    [ $w -gt 1 ] && log=$logs/$t.$w.log
+    runLogs+=("$log")
+    nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" "${extra[@]}" -timeout=20 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/findings/$t-" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1 &
+    pids+=($!)
+  done
+  executed=0 rate=0 failed=0
+  for ((w = 0; w < workers; w++)); do
+    status=0
+    wait "${pids[$w]}" || status=$?
+    log=${runLogs[$w]}
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    executed=$((executed + ${n:-0}))
+    rate=$((rate + ${r:-0}))
+    # Failed without leaving an input: still a finding, unless it was stopped from outside.
+    if [ $status -ne 0 ] && ! grep -q 'run interrupted' "$log"; then failed=1; fi
+  done
   [ $regression -eq 1 ] && rm -rf "$work"
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   after=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   news=$((after - before))
-  # Failed without leaving an input: still a finding, unless it was stopped from outside.
-  if [ $status -ne 0 ] && [ $news -eq 0 ] && ! grep -q 'run interrupted' "$log"; then news=1; fi
-  printf '%-20s %14s %8s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$news"
+  [ $news -eq 0 ] && news=$failed
+  printf '%-20s %14s %8s  %s\n' "$t" "$executed" "$rate" "$news"
   if [ $news -ne 0 ]; then
     found=1
-    { grep -E 'property failed|ERROR:|runtime error|SUMMARY' "$log" || true; } | head -5 | sed 's/^/    /'
+    { grep -hE 'property failed|ERROR:|runtime error|SUMMARY' "${runLogs[@]}" || true; } | head -5 | sed 's/^/    /'
     { ls -t build-fuzz/findings | grep "^$t-" || true; } | head -"$news" | sed 's|^|    build-fuzz/findings/|'
   fi
-  printf '%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "${runs:-0}" "$news" >>build-fuzz/executions.tsv
+  printf '%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$executed" "$news" >>build-fuzz/executions.tsv
 done
 exit $found
