@@ -62,27 +62,34 @@ for t in "${targets[@]}"; do
   # tests/fuzz/<target>.options: the target's own libFuzzer flags, one line.
   extra=()
   [ -f "tests/fuzz/$t.options" ] && read -r -a extra <"tests/fuzz/$t.options"
-  pids=() runLogs=()
+  declare -A logOf=() # worker's pid -> its log
+  runLogs=()
   for ((w = 1; w <= workers; w++)); do
     log=$logs/$t.log
     [ $w -gt 1 ] && log=$logs/$t.$w.log
     runLogs+=("$log")
     nice -n 19 "build-fuzz/tests/fuzz/$t" "${limit[@]}" "${extra[@]}" -timeout=20 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/findings/$t-" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1 &
-    pids+=($!)
+    logOf[$!]=$log
   done
   executed=0 rate=0 failed=0
-  for ((w = 0; w < workers; w++)); do
-    status=0
-    wait "${pids[$w]}" || status=$?
-    log=${runLogs[$w]}
+  while [ ${#logOf[@]} -gt 0 ]; do
+    status=0 ended=
+    wait -n -p ended "${!logOf[@]}" || status=$?
+    log=${logOf[$ended]}
+    unset "logOf[$ended]"
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     executed=$((executed + ${n:-0}))
     rate=$((rate + ${r:-0}))
     # Failed without leaving an input: still a finding, unless it was stopped from outside.
-    if [ $status -ne 0 ] && ! grep -q 'run interrupted' "$log"; then failed=1; fi
+    if [ $status -ne 0 ] && ! grep -q 'run interrupted' "$log"; then
+      failed=1
+      # The other workers stop here too rather than run on for hours past a finding.
+      for p in "${!logOf[@]}"; do kill -INT "$p" 2>/dev/null || true; done
+    fi
   done
+  unset logOf
   [ $regression -eq 1 ] && rm -rf "$work"
   after=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   news=$((after - before))
