@@ -89,7 +89,6 @@ for t in "${targets[@]}"; do
       for p in "${!logOf[@]}"; do kill -INT "$p" 2>/dev/null || true; done
     fi
   done
-  unset logOf
   [ $regression -eq 1 ] && rm -rf "$work"
   after=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   news=$((after - before))
