@@ -13,8 +13,8 @@ static_assert(kUnsupportedSettingError == QSerialPort::UnsupportedOperationError
 
 namespace {
 
-// The serial device on QSerialPort: lock file and exclusive open, blocking
-// waits bounded by the timeouts set on the port.
+// The serial device on QSerialPort: lock file and exclusive open, waits
+// bounded by the timeouts set on the port (none for reads with zero timeouts).
 class QtSerialDevice : public SerialDevice {
 public:
     bool open(const QString& path, int& error) override {
@@ -90,9 +90,11 @@ public:
         QDeadlineTimer wait(timeouts_.readFirstByteMs);
         while (got.size() < maxBytes) {
             if (port_.bytesAvailable() == 0) {
-                const qint64 ms = std::min(total.remainingTime(), wait.remainingTime());
-                if (ms <= 0) break;
+                const qint64 ms = std::max<qint64>(0, std::min(total.remainingTime(), wait.remainingTime()));
+                // With no time left, one look at the line that does not wait:
+                // bytes already there are taken, nothing more is waited for.
                 if (!port_.waitForReadyRead(int(ms))) {
+                    if (ms == 0) break;
                     // A device gone away reports at once; stop rather than spin.
                     if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) break;
                     continue;
@@ -106,7 +108,8 @@ public:
         return got;
     }
 
-    // Writes go straight to the terminal, so nothing waits in this process.
+    // Writes go straight to the terminal, so nothing waits in this process; the
+    // line is not drained (no tcdrain), so the poll's flush never waits either.
     void flush() override {
         if (port_.isOpen()) port_.flush();
     }

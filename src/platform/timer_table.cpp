@@ -1,5 +1,7 @@
 #include "platform/timer_table.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvan {
@@ -11,9 +13,7 @@ void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     e->timer->setTimerType(Qt::PreciseTimer);
     e->timer->setInterval(intervalMs);
     Entry* raw = e.get();
-    QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] {
-        if (raw->handler) raw->handler();
-    });
+    QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] { raw->run(); });
     timers_.insert(name, e);
     order_ << name;
     if (enabled) e->timer->start();
@@ -45,9 +45,23 @@ bool TimerTable::isEnabled(const QString& name) const { return entry(name).timer
 
 int TimerTable::interval(const QString& name) const { return entry(name).timer->interval(); }
 
-void TimerTable::fire(const QString& name) {
-    auto& e = entry(name);
-    if (e.handler) e.handler();
+void TimerTable::fire(const QString& name) { entry(name).run(); }
+
+void TimerTable::Entry::run() {
+    if (!handler) return;
+    if (!probed) return handler();
+    QElapsedTimer t;
+    t.start();
+    handler();
+    ++runs.runs;
+    runs.longestNs = std::max(runs.longestNs, t.nsecsElapsed());
+}
+
+void TimerTable::setDurationProbe(bool on) {
+    for (auto& e : timers_) {
+        e->probed = on;
+        if (on) e->runs = {};
+    }
 }
 
 void TimerTable::stopAll() {
