@@ -8,6 +8,18 @@
 
 #include <QApplication>
 
+namespace {
+
+// --demo-delay MS: the simulated receiver's delay from a retune to its sound.
+int demoDelayMs(const QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--demo-delay"));
+    bool ok = false;
+    const int ms = at >= 0 && at + 1 < args.size() ? args[at + 1].toInt(&ok) : 0;
+    return ok && ms >= 0 ? ms : zorvan::sim::kDemoReceiverDelayMs;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorvan");
@@ -21,7 +33,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<zorvan::AudioInput> audio;
     if (demo) {
         serial = std::make_unique<zorvan::sim::SimSerialDevice>(receiver);
-        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver);
+        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver, demoDelayMs(QApplication::arguments()));
     } else {
         serial = zorvan::makeSystemSerialDevice();
         audio = zorvan::makeSystemAudioInput();

@@ -6,6 +6,7 @@
 #include "e2e/sim_rig.h"
 #include "platform/controls.h"
 #include "recorder/recording_control.h"
+#include "sim/band.h"
 #include "station/station.h"
 
 #include <QCheckBox>
@@ -99,9 +100,12 @@ int peakOf(const std::vector<qint16>& s, std::size_t from, std::size_t count) {
 TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
     RealPartsRig r;
     openOnSimulator(r);
-    // The receiver answered the start-up requests over the line: the first poll turns the indicator red.
-    r.rig.fire("TMRComm");
-    EXPECT_EQ(r.rig.get<CircleShape>("Pic")->fillColor(), QColor(0xFF, 0, 0));
+    // The receiver answered the start-up requests over the line: a poll turns the
+    // indicator red (the poll does not wait, so it may take a tick for the answers to come).
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        r.rig.fire("TMRComm");
+        return r.rig.get<CircleShape>("Pic")->fillColor() == QColor(0xFF, 0, 0);
+    }, 5000));
     r.tuneFromKeypad("145.5");
     EXPECT_TRUE(sim->waitForLine("tune 145500000 02 04"));
     r.op.press("Command18"); // NFM: mode 05 with the 50 kHz filter
@@ -402,7 +406,9 @@ TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
     ASSERT_GT(w.samples.size(), 44100u);
     const std::size_t from = w.samples.size() / 2 - 11025;
     EXPECT_NEAR(dominantHz(w.samples, from, 22050, w.rate), 1000, 10);
-    EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * 200 / 255, 32000.0 * 200 / 255 * 0.12);
+    // The station's strength as the filter passes it at the held frequency.
+    const double heard = 200 * sim::filterShape(std::llround((heldMHz - 145.2) * 1e6), 115000);
+    EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * heard / 255, 32000.0 * heard / 255 * 0.12);
 }
 
 TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
