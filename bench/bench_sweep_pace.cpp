@@ -2,11 +2,13 @@
 // real window sweeps on its own timers with its port on a pseudo-terminal whose
 // far end reads everything and never answers (a receiver says nothing unless
 // asked). Counters: tune commands per second at the far end (one per step;
-// the sweep's timer asks for 33.3), and the longest run of each timer's handler
-// during the sweep (the timer table's duration probe), i.e. the longest time a
-// tick held the window's thread. The start-up pauses fall before the
-// measurement and no save happens during it. With old_waiting_read the same
-// device reads as the poll used to, waiting up to 256 ms: the figures before.
+// the sweep's timer asks for 33.3), and the longest run of each timer's
+// handler during the sweep (the timer table's duration probe): the longest
+// time a tick held the window's thread, in wall time and in the thread's CPU
+// time (on a busy machine wall time also counts what other processes took
+// meanwhile). The start-up pauses fall before the measurement and no save
+// happens during it. With old_waiting_read the same device reads as the poll
+// used to, waiting up to 256 ms: the figures before.
 #include "platform/timer_table.h"
 #include "station/station.h"
 #include "support/operator_input.h"
@@ -106,15 +108,17 @@ void BM_SweepPaceOnAPseudoTerminal(benchmark::State& state) {
         op.press("Command48"); // "стоп"
     }
     state.counters["steps_per_s"] = stepsPerSecond;
-    double longestMs = 0;
+    double longestMs = 0, longestCpuMs = 0;
     for (const QString& name : timers.names()) {
         const TimerTable::HandlerRuns runs = timers.handlerRuns(name);
         if (runs.runs == 0) continue;
         const double ms = double(runs.longestNs) / 1e6;
         state.counters["longest_" + name.toStdString() + "_ms"] = ms;
         longestMs = std::max(longestMs, ms);
+        longestCpuMs = std::max(longestCpuMs, double(runs.longestCpuNs) / 1e6);
     }
     state.counters["longest_handler_ms"] = longestMs;
+    state.counters["longest_handler_cpu_ms"] = longestCpuMs;
     state.counters["TMRComm_runs"] = timers.handlerRuns(QStringLiteral("TMRComm")).runs;
     state.counters["Timer3_runs_per_s"] = timers.handlerRuns(QStringLiteral("Timer3")).runs / double(seconds);
 }

@@ -2,9 +2,20 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 namespace zorvan {
+
+namespace {
+
+qint64 threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+} // namespace
 
 void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     auto e = std::make_shared<Entry>();
@@ -52,9 +63,11 @@ void TimerTable::Entry::run() {
     if (!probed) return handler();
     QElapsedTimer t;
     t.start();
+    const qint64 cpu = threadCpuNs();
     handler();
     ++runs.runs;
     runs.longestNs = std::max(runs.longestNs, t.nsecsElapsed());
+    runs.longestCpuNs = std::max(runs.longestCpuNs, threadCpuNs() - cpu);
 }
 
 void TimerTable::setDurationProbe(bool on) {

@@ -130,6 +130,7 @@ TEST(TimerTable, DurationProbeKeepsTheLongestRunOfEachHandler) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.handlerRuns("Timer3").runs >= 3; }, kTickBoundMs));
     EXPECT_EQ(t.handlerRuns("TMRComm").runs, 2);
     EXPECT_GE(t.handlerRuns("TMRComm").longestNs, 30'000'000);
+    EXPECT_LT(t.handlerRuns("TMRComm").longestCpuNs, t.handlerRuns("TMRComm").longestNs) << "a sleep takes no CPU";
 
     t.setDurationProbe(false);
     const int ticks = t.handlerRuns("Timer3").runs;
