@@ -29,6 +29,7 @@ void startUp(Station& station) {
 
     station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
     LoadSettings(station.recorder);
+    station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs);
 
     station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);
     station.controls.get<PictureBox>(QStringLiteral("picPeakRight"))->setWidthTwips(0);

@@ -28,6 +28,7 @@ QString failureText(const char* what, const QString& path, const QString& reason
 } // namespace
 
 bool SaveResults(Station& st, QString& failure) {
+    SettleSweep(st); // the steps still waiting for their sound go in too
     const QString folder = controlText(st.bandscanControls.resultFolderBox);
     const QString path = joinPath(folder, resultFileName(*st.services.clock));
     const char* kFailed = "Не удалось сохранить результаты сканирования";

@@ -116,6 +116,7 @@ void StartSweep(Station& st) {
 }
 
 void StopSweep(Station& st) {
+    SettleSweep(st);
     timer(st, "Timer7", false);
     st.sweep.autoStopArmed = false;
     SetLamp(st, false);
@@ -128,6 +129,7 @@ void StopSweep(Station& st) {
 }
 
 void ResetSweep(Station& st) {
+    SettleSweep(st);
     RequestRedraw(st);
     RewindPasses(st);
     if (st.recorder.monitoringActive) timer(st, "tmrTimer", false);
@@ -143,6 +145,7 @@ void ArmAutoStop(Station& st) { st.sweep.autoStopArmed = true; }
 void EndOfScan(Station& st) {
     SweepState& s = st.sweep;
     PlanState& plan = st.plan;
+    SettleSweep(st);
     timer(st, "Timer8", false);
     timer(st, "Timer3", false);
     SetLamp(st, false);

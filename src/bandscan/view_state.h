@@ -2,7 +2,9 @@
 
 #include "bandscan/result_table.h"
 
+#include <QtGlobal>
 #include <array>
+#include <vector>
 
 namespace zorvan {
 
@@ -72,6 +74,22 @@ struct SweepState {
     bool savedSinceStart = false;
     bool rangeSwitched = false;
     std::array<double, kSignalLogSize + 1> signalLog{}; // 1 newest
+
+    // Steps are decided once their sound is in, while later ones are tuned:
+    // the HeardLevels ids of this pass's steps not decided yet, oldest first.
+    std::vector<qint64> pendingSteps;
+    // A return to a frequency heard above the threshold: the tune back, the
+    // capture time from which the next reading counts, the readings above the
+    // threshold so far, and the highest frequency stepped before the return.
+    qint64 confirmTune = 0;
+    qint64 confirmReadFromMs = 0;
+    int confirmReadings = 0;
+    double resumeAboveMHz = 0;
+    // Steps tuned up to this id were tuned before a return: they are stored, but start no hold.
+    qint64 lastTuneBeforeReturn = 0;
+    // The range's last step is tuned; its sound and that of the steps before
+    // is awaited before the next range (or the pass marker).
+    int drainTicks = 0;
 
     ResultTable resultTable;
     int resultRow = 0;

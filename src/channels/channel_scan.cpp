@@ -30,6 +30,10 @@ constexpr int kStepsBeforeRecording = 3;
 constexpr int kSweepSteps = 10;
 constexpr int kSweepCentre = 5;
 constexpr double kRecordUnitDays = 0.00001; // 0.864 s
+// A channel is judged once this much of its own sound has come in; when none
+// comes for the second limit (capture stopped), it is judged silent.
+constexpr double kJudgeMs = 10;
+constexpr qint64 kNoSoundLimitMs = 2000;
 
 const QColor kDisplayText(0xC0, 0xFF, 0xFF);
 const QColor kRecordingText(0xFF, 0x00, 0x00);
@@ -80,6 +84,7 @@ void resetScanFlags(Station& st, bool extended) {
     s.sweepStep = 0;
     s.sweepStepMHz = 0;
     s.tunedMHz = st.tuning.tuneMHz;
+    s.tuneId = 0;
 }
 
 const ChannelRecord& currentEntry(const ChannelScanState& s) {
@@ -120,6 +125,7 @@ void tune(Station& st, const ChannelRecord& e, double f) {
     st.panel.squelchCommand =
         BuildLevelCommand(QString::fromLatin1(kSquelchLevelPrefix), int(floorInt(e.squelch)));
     st.serialPort.SendText(st.panel.squelchCommand);
+    st.channels.scan.tuneId = NoteTuneWritten(st);
 }
 
 // Moves to the next frequency: the next entry, or the next sub-step of the
@@ -224,10 +230,24 @@ void StopChannelScan(Station& st) {
 void ChannelScanStep(Station& st) {
     ChannelScanState& s = st.channels.scan;
     RecorderState& rec = st.recorder;
+
+    // The channel's level: the peak of the sound heard since its own tune took
+    // effect. Until some has come in, the tick decides nothing.
+    double level = 0;
+    if (s.tuneId != 0 && s.skipSignalTest == 0) {
+        const HeardLevels::Heard h = st.heardLevels.heard(s.tuneId);
+        const HeardLevels::Tune* t = st.heardLevels.tune(s.tuneId);
+        if (h.heardMs < kJudgeMs && t && st.services.clock->monotonicMs() - t->writtenMs < kNoSoundLimitMs) {
+            st.timers.setEnabled(QStringLiteral("Timer5"), false);
+            st.timers.setEnabled(QStringLiteral("Timer11"), true);
+            return;
+        }
+        level = h.any() ? LevelOfPeak(st, h.peak) : 0;
+    }
     s.signalThisTick = 0;
 
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    if (s.skipSignalTest == 0 && rec.signalLevel > kSignalFactor / gain) {
+    if (s.skipSignalTest == 0 && level > kSignalFactor / gain) {
         ++s.signalTicks;
         s.signalThisTick = 1;
         if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {

@@ -42,6 +42,9 @@ struct ChannelScanState {
     int skipSignalTest = 0;
     int recordEndSet = 0;
     double recordEndTime = 0; // day number, does not restart at midnight
+    // The HeardLevels id of the scan's last tune (squelch included): the
+    // channel is judged only by sound heard after it took effect. 0 before any.
+    qint64 tuneId = 0;
 };
 
 struct ChannelState {

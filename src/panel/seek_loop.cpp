@@ -12,19 +12,46 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
+#include <utility>
 
 namespace zorvan {
 
 namespace {
 
-constexpr double kSeekStopPercent = 30;
 // Hold times are counted in units of 0.00001 day (0.864 s).
 constexpr double kHoldUnitDays = 0.00001;
+// A seek step's sound is in after this much of it (or when the next step took effect).
+constexpr qint64 kSeekStepSoundMs = 30;
 
-// Measures again and stops the seek when a signal is heard.
-void measureAndStopOnSignal(Station& st) {
-    UpdateSignalLevel(st);
-    if (st.recorder.signalLevel > 1 / st.view.levelGain) st.tuning.seekDirection = 0;
+bool heardAboveNothing(Station& st, const HeardLevels::Heard& h) {
+    const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
+    return h.any() && LevelOfPeak(st, h.peak) > 1 / gain;
+}
+
+// Stops the seek on the first of its steps whose sound was heard, and goes
+// back there; steps whose sound is not in yet wait for later ticks.
+void stopOnHeardStep(Station& st) {
+    TuningState& t = st.tuning;
+    auto& tunes = st.panel.seekTunes;
+    const HeardLevels& heard = st.heardLevels;
+    std::size_t decided = 0;
+    for (; decided < tunes.size() && heard.soundIsIn(tunes[decided], kSeekStepSoundMs); ++decided) {
+        const HeardLevels::Tune* tune = heard.tune(tunes[decided]);
+        if (tune && heardAboveNothing(st, heard.heard(tunes[decided]))) {
+            t.seekDirection = 0;
+            t.tuneMHz = tune->mhz;
+            tunes.clear();
+            return;
+        }
+    }
+    tunes.erase(tunes.begin(), tunes.begin() + std::ptrdiff_t(decided));
+}
+
+// A seek asked for on a signal does not move: the frequency it starts on is
+// judged by its own sound first (when some has come in).
+void stayOnHeardStart(Station& st) {
+    const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
+    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start))) st.tuning.seekDirection = 0;
 }
 
 void startAutoRecording(Station& st) {
@@ -85,19 +112,20 @@ void SeekTick(Station& st) {
     TuningState& t = st.tuning;
 
     UpdateSignalLevel(st);
-    const long long firstPercent = LevelPercent(st.recorder.signalLevel);
-    // Checked before stepping, so a seek asked for on a signal does not move.
-    if (st.recorder.signalLevel > 1 / st.view.levelGain) t.seekDirection = 0;
+    // Checked before stepping: a heard step stops the seek and is tuned back to.
+    if (t.seekDirection != 0) stayOnHeardStart(st);
+    if (t.seekDirection != 0) stopOnHeardStep(st);
+    const bool stepping = t.seekDirection == 1 || t.seekDirection == 2;
     if (t.seekDirection == 1) t.tuneMHz += t.tuneStepMHz;
     if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
     t.tuneMHz = roundToKHz(t.tuneMHz);
-    if (firstPercent > kSeekStopPercent) t.seekDirection = 0;
     t.tuneMHz = KeepInTuningRange(t.tuneMHz);
 
     SplitFrequency(t);
+    const HeardLevels::Id before = st.heardLevels.latest();
     SendTuneCommand(st);
+    if (stepping && st.heardLevels.latest() != before) st.panel.seekTunes.push_back(st.heardLevels.latest());
 
-    measureAndStopOnSignal(st);
     const long long levelPercent = LevelPercent(st.recorder.signalLevel);
     st.timers.setEnabled("tmrTimer", true);
     DrawTuningMark(st);
@@ -110,7 +138,6 @@ void SeekTick(Station& st) {
     t.tuneMHz = roundToKHz(t.tuneMHz);
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
-    measureAndStopOnSignal(st);
 }
 
 void DrawTuningMark(Station& st) {

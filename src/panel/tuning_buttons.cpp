@@ -60,6 +60,8 @@ void StopSeek(Station& st) {
 
 void StartSeek(Station& st, int direction) {
     st.tuning.seekDirection = direction;
+    st.panel.seekTunes.clear();
+    st.panel.seekStartTune = st.heardLevels.latest();
     st.timers.setEnabled("Timer2", true);
 }
 

@@ -14,6 +14,9 @@ struct Mp3Settings {
     int abrAverageBitrate = 128;
     int cbrBitrate = 192;
     QString lamePath;
+    // Time from a tune command's write to its sound at the receiver's output.
+    int receiverDelayMs = kDefaultReceiverDelayMs;
+    static constexpr int kDefaultReceiverDelayMs = 40;
 };
 
 // Level meter and recording control state.

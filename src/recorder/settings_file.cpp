@@ -3,11 +3,16 @@
 #include "platform/ini_file.h"
 #include "recorder/recorder_state.h"
 
+#include <algorithm>
+
 namespace zorvan {
 
 namespace {
 const QString kSection = QStringLiteral("MP3");
-}
+const QString kReceiverDelayKey = QStringLiteral("Receiver Delay");
+// More than this is no receiver's delay but a typing error.
+constexpr int kMaxReceiverDelayMs = 2000;
+} // namespace
 
 void LoadSettings(RecorderState& recorder) {
     const QString& file = recorder.iniPath;
@@ -20,6 +25,8 @@ void LoadSettings(RecorderState& recorder) {
     s.vbrQuality = ReadIniInt(kSection, QStringLiteral("VBR Quality"), file, 2);
     s.vbrRoutine = ReadIniInt(kSection, QStringLiteral("VBR Routine"), file, 0);
     s.lamePath = ReadIniString(kSection, QStringLiteral("Lame"), file);
+    s.receiverDelayMs = std::clamp(ReadIniInt(kSection, kReceiverDelayKey, file, Mp3Settings::kDefaultReceiverDelayMs),
+                                   0, kMaxReceiverDelayMs);
 }
 
 void SaveSettings(const RecorderState& recorder) {
@@ -33,6 +40,7 @@ void SaveSettings(const RecorderState& recorder) {
     WriteIniString(kSection, QStringLiteral("VBR Routine"), QString::number(s.vbrRoutine), file);
     WriteIniString(kSection, QStringLiteral("CBR Bitrate"), QString::number(s.cbrBitrate), file);
     WriteIniString(kSection, QStringLiteral("Lame"), s.lamePath, file);
+    WriteIniString(kSection, kReceiverDelayKey, QString::number(s.receiverDelayMs), file);
 }
 
 } // namespace zorvan

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 namespace zorvan {
@@ -86,6 +87,17 @@ void WaveIn::StartMonitoring() {
     monitorDevice_->onStreamFailure([this] {
         for (auto& memory : monitorMemory_)
             if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
+    });
+    // Each chunk with its capture time goes to the observer, copied to aligned
+    // samples; a long chunk (a backlog) in parts, each with its own time.
+    monitorDevice_->onChunk([this](const char* data, qsizetype length, qint64 captureMs) {
+        if (!onMonitorSound) return;
+        constexpr qsizetype kFrameBytes = 4, kPart = qsizetype(sizeof chunk_);
+        for (qsizetype at = 0; at + kFrameBytes <= length; at += kPart) {
+            const qsizetype n = std::min(length - at, kPart);
+            std::memcpy(chunk_.data(), data + at, size_t(n));
+            onMonitorSound(chunk_.data(), int(n / kFrameBytes), 2, 44100, captureMs + at / kFrameBytes * 1000 / 44100);
+        }
     });
     for (auto& h : monitorHeaders_) {
         monitorDevice_->prepareHeader(&h);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // The data of monitoring buffer i (0..2); null while monitoring is closed.
     const char* monitorBuffer(int i) const;
 
+    // Sees every chunk of monitoring sound with its capture time (interleaved
+    // 16-bit frames); the station hands it to its HeardLevels.
+    std::function<void(const qint16* samples, int frames, int channels, int sampleRate, qint64 captureMs)>
+        onMonitorSound;
+
     // The last error met while re-queuing or writing; blank when none.
     QString lastErrorText;
 
@@ -95,6 +101,7 @@ private:
     QString recordPath_; // the name the recording was started with
     qint64 maxFileBytes_ = kMaxWavFileBytes;
     std::unique_ptr<Hook> hook_;
+    std::array<qint16, 2048> chunk_{}; // aligned copy of a monitoring chunk
 
     // The headers live for the whole run; their memory for one stream.
     std::array<WaveHeader, kMonitorBuffers> monitorHeaders_{};

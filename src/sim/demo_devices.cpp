@@ -63,7 +63,9 @@ private:
                 bytes_[2 * i + 1] = char(v >> 8);
             }
         }
-        sink_(bytes_.data(), qsizetype(bytes_.size()));
+        // The first frame's time on the monotonic clock the station's tunes are timed by.
+        const qint64 firstMs = clock_.msecsSinceReference() + (framesDelivered_ - frames) * 1000 / format_.sampleRate;
+        sink_(bytes_.data(), qsizetype(bytes_.size()), firstMs);
     }
 
     const SimReceiver& receiver_;
