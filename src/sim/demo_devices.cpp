@@ -64,7 +64,8 @@ private:
             }
         }
         // The first frame's time on the monotonic clock the station's tunes are timed by.
-        const qint64 firstMs = clock_.msecsSinceReference() + (framesDelivered_ - frames) * 1000 / format_.sampleRate;
+        const qint64 firstMs = simClock_.msecsSinceReference() + startMs_ +
+                              (framesDelivered_ - frames) * 1000 / format_.sampleRate;
         sink_(bytes_.data(), qsizetype(bytes_.size()), firstMs);
     }
 
