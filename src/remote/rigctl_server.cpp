@@ -73,6 +73,9 @@ void RigctlServer::readFrom(QTcpSocket* s) {
         pending.remove(0, start);
         if (pending.size() > qsizetype(kRigMaxLine)) return drop(s);
     }
+    // Out now, not at the next turn of the event loop: a client that sent its
+    // lines and closed its side still gets every answer.
+    s->flush();
 }
 
 void RigctlServer::closeAfterAnswer(QTcpSocket* s) {

@@ -13,7 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace zorvan::remote::test {
 namespace {
@@ -247,6 +251,30 @@ TEST_F(RemoteStation, ABurstFromAClientThatReadsIsAnsweredInFull) {
     const QByteArray answers = client.answer(kBurst, 60000);
     EXPECT_EQ(answers, QByteArray("145500000\n").repeated(kBurst));
     EXPECT_TRUE(client.connected());
+}
+
+TEST_F(RemoteStation, AClientThatClosesItsSendingSideStillGetsEveryAnswer) {
+    // As "printf 'f\nm\n' | nc" does: the lines and the end of sending arrive together.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const char lines[] = "f\nv\n";
+    ASSERT_EQ(::send(fd, lines, sizeof lines - 1, 0), ssize_t(sizeof lines - 1));
+    ::shutdown(fd, SHUT_WR);
+    QByteArray got;
+    QTest::qWaitFor(
+        [&] {
+            char buf[256];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) got.append(buf, n);
+            return n == 0; // the server has closed too
+        },
+        10000);
+    ::close(fd);
+    EXPECT_EQ(got, "145500000\nVFOA\n");
 }
 
 // Starting the server as main() does, from the settings file and the command line.
