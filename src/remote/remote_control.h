@@ -27,14 +27,14 @@ bool ApplyRemoteOptions(const QStringList& arguments, RemoteSettings& settings, 
 
 // The running server and the station side it answers from.
 class RemoteControl {
-  public:
+public:
     RemoteControl(Station& station);
     ~RemoteControl();
     bool listen(const RemoteSettings& settings, QString& why);
     RigctlServer& server() { return *server_; }
     StationRig& rig() { return *rig_; }
 
-  private:
+private:
     std::unique_ptr<StationRig> rig_;
     std::unique_ptr<RigctlServer> server_;
 };

@@ -43,7 +43,7 @@ struct RigReadings {
 
 // The station side of the protocol. Settings answer an RPRT code.
 class RigBackend {
-  public:
+public:
     virtual ~RigBackend() = default;
     virtual RigReadings read() = 0;
     virtual int setFrequency(double hz) = 0;

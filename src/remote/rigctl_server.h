@@ -17,7 +17,7 @@ class RigBackend;
 // the order the lines arrive, between two other events of the window.
 class RigctlServer : public QObject {
     Q_OBJECT
-  public:
+public:
     static constexpr int kMaxClients = 8;
     // Answers waiting for a client that does not read; past this it is closed.
     static constexpr qint64 kMaxPendingOutput = 64 * 1024;
@@ -31,7 +31,7 @@ class RigctlServer : public QObject {
     QString errorText() const { return server_.errorString(); }
     int clientCount() const { return int(clients_.size()); }
 
-  private:
+private:
     void acceptClients();
     void readFrom(QTcpSocket* socket);
     // "q": the answer goes out, then the connection closes.

@@ -14,7 +14,7 @@ namespace zorvan::remote {
 // own procedures (the enter buttons' tune path, the mode and filter buttons,
 // the squelch and volume bars), queries read the shared state.
 class StationRig : public RigBackend {
-  public:
+public:
     // Resolves the controls and timers it uses once.
     explicit StationRig(Station& station);
 
@@ -26,7 +26,7 @@ class StationRig : public RigBackend {
     // A sweep, a hold, a channel scan or a seek runs: the receiver is theirs.
     bool busy() const;
 
-  private:
+private:
     // Why a setting cannot be made now (port closed, busy); kRigOk when it can.
     int refusal() const;
 

@@ -19,10 +19,11 @@ inline quint16 freeLoopbackPort() {
 // lines out, answer lines back. Waiting runs the event loop, so a server in
 // this same process answers meanwhile.
 class RigClient {
-  public:
+public:
     explicit RigClient(quint16 port, const QHostAddress& address = QHostAddress::LocalHost) {
         socket_.connectToHost(address, port);
-        QTest::qWaitFor(
+        // A refused connection ends unconnected: connected() tells.
+        (void)QTest::qWaitFor(
             [this] {
                 return socket_.state() == QAbstractSocket::ConnectedState ||
                        socket_.state() == QAbstractSocket::UnconnectedState;
@@ -41,7 +42,8 @@ class RigClient {
         return answer(lines, limitMs);
     }
     QByteArray answer(int lines, int limitMs = 10000) {
-        QTest::qWaitFor([&] { return received_.count('\n') >= lines || !collect(); }, limitMs);
+        // Fewer lines when the limit passed: the caller's comparison shows it.
+        (void)QTest::qWaitFor([&] { return received_.count('\n') >= lines || !collect(); }, limitMs);
         collect();
         qsizetype end = -1;
         for (int i = 0; i < lines; ++i)
@@ -61,7 +63,7 @@ class RigClient {
     }
     QTcpSocket& socket() { return socket_; }
 
-  private:
+private:
     // Takes what arrived; false once the connection is gone.
     bool collect() {
         received_ += socket_.readAll();

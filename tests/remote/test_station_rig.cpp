@@ -1,6 +1,7 @@
 // The server inside the real window (offscreen, fake serial device): what a
 // network client's commands do to the station, and what the station answers,
 // through the same port a control program uses.
+#include "bandscan/bandscan_rig.h"
 #include "panel/panel_rig.h"
 #include "platform/ini_file.h"
 #include "remote/remote_control.h"
@@ -144,6 +145,36 @@ TEST_F(RemoteStation, WhileASeekRunsSettingsAreRefusedAndQueriesAnswer) {
     EXPECT_EQ(client.ask("F 146000000", 1), "RPRT 0\n");
 }
 
+TEST(RemoteStationBusy, WhileABandSweepOrAHoldOrAChannelScanRunsSettingsAreRefused) {
+    zorvan::test::BandScanRig rig;
+    const quint16 port = freeLoopbackPort();
+    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+    ASSERT_TRUE(remote);
+    RigClient client(port);
+    rig.addRange("100", "101", "25");
+    rig.press("Command47"); // "пуск"
+    ASSERT_TRUE(rig.station().sweep.sweepActive);
+    rig.window->timers().stopAll(); // the sweep stays where it is while the client asks
+    rig.take();
+    const double tuned = rig.station().tuning.tuneMHz;
+    EXPECT_EQ(client.ask("F 145500000", 1), "RPRT -9\n");
+    EXPECT_EQ(client.ask("L SQL 0.5", 1), "RPRT -9\n");
+    EXPECT_EQ(client.ask("f", 1), QByteArray::number(qRound64(tuned * 1e6)) + "\n");
+    EXPECT_EQ(rig.take(), QByteArray());
+    rig.press("Command48"); // "стоп"
+    ASSERT_FALSE(rig.station().sweep.sweepActive);
+    EXPECT_EQ(client.ask("F 145500000", 1), "RPRT 0\n");
+
+    // The hold tick and the two timers of the channel scan, each alone.
+    for (const char* loop : {"Timer7", "Timer5", "Timer11"}) {
+        SCOPED_TRACE(loop);
+        rig.window->timers().setEnabled(loop, true);
+        EXPECT_EQ(client.ask("M AM 0", 1), "RPRT -9\n");
+        rig.window->timers().setEnabled(loop, false);
+    }
+    EXPECT_EQ(client.ask("M AM 0", 1), "RPRT 0\n");
+}
+
 TEST_F(RemoteStation, DuringAManualRecordingTheFrequencyStaysAsTheKeysDo) {
     RigClient client(port);
     ASSERT_EQ(client.ask("F 145500000", 1), "RPRT 0\n");
@@ -265,7 +296,7 @@ TEST_F(RemoteStation, AClientThatClosesItsSendingSideStillGetsEveryAnswer) {
     ASSERT_EQ(::send(fd, lines, sizeof lines - 1, 0), ssize_t(sizeof lines - 1));
     ::shutdown(fd, SHUT_WR);
     QByteArray got;
-    QTest::qWaitFor(
+    const bool closed = QTest::qWaitFor(
         [&] {
             char buf[256];
             const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
@@ -274,6 +305,7 @@ TEST_F(RemoteStation, AClientThatClosesItsSendingSideStillGetsEveryAnswer) {
         },
         10000);
     ::close(fd);
+    EXPECT_TRUE(closed);
     EXPECT_EQ(got, "145500000\nVFOA\n");
 }
 
