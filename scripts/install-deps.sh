@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libpulse-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox
+  xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox libhamlib-utils
   fonts-dejavu-core imagemagick
 )
 

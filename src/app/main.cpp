@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_device.h"
+#include "remote/remote_control.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
 
@@ -45,5 +46,7 @@ int main(int argc, char** argv) {
                                QString::fromLatin1(zorvan::sim::kDemoPortName));
     dialogs.setOwner(&window);
     window.show();
+    // --rigctl-port / key "rigctl port": other programs tune the station. Ends before the window.
+    const auto remote = zorvan::remote::StartRemoteControl(window.station(), QApplication::arguments());
     return app.exec();
 }
