@@ -2,6 +2,7 @@
 
 #include "bandscan/result_saving.h"
 #include "bandscan/spectrum_view.h"
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "platform/clock.h"
 #include "platform/controls.h"

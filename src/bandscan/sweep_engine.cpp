@@ -1,12 +1,12 @@
 #include "bandscan/sweep_engine.h"
 
+#include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
-#include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "recorder/level_meter.h"
@@ -14,7 +14,6 @@
 #include "station/station.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <algorithm>
 
 namespace zorvan {
@@ -62,23 +61,6 @@ void beginHold(Station& st, int holdCode) {
     timer(st, "Timer3", false);
     // "пуск" ends a hold that waits for the operator.
     if (s.holdUntilOperator) st.bandscanControls.startButton->setEnabled(true);
-}
-
-// False when the recording could not start (the capture module has said why).
-bool startHoldRecording(Station& st) {
-    const BandScanControls& ui = st.bandscanControls;
-    EnableRecording(st);
-    const Clock& clock = *st.services.clock;
-    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, clock.dateText(), clock.timeText());
-    setControlText(ui.recordFileBox, path);
-    // The output is always WAV.
-    path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    const int bits = int(leadingNumber(controlText(ui.bitsBox)));
-    const int rate = int(leadingNumber(controlText(ui.rateBox)));
-    prepareDataFolder(st.recorder.audioFolder);
-    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
-    DisableRecording(st);
-    return false;
 }
 
 // Hold over: lamp green, one step on; the caller hands back to the step timer.
@@ -132,13 +114,6 @@ QString FilterCodeOfPlan(float filter) {
 }
 
 QString PlanAntennaCommand(int antenna) { return antenna == 1 ? AntennaOffCommand() : AntennaOnCommand(); }
-
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time) {
-    long long mhz = 0, khz = 0;
-    FrequencyDigits(frequencyMHz, mhz, khz);
-    return joinPath(folder, QString::number(mhz) + QLatin1Char(',') + QString::number(khz) + QStringLiteral("__") +
-                                date + QStringLiteral("__") + time + QStringLiteral(".wav"));
-}
 
 void TakeRangeValues(Station& st, int range) {
     const ScanRange& r = st.plan.scanPlan[range];
@@ -288,7 +263,7 @@ void HoldTick(Station& st) {
     if (s.holdState == 2) {
         // Off while the capture module may show a message box, so its event loop cannot tick again.
         timer(st, "Timer7", false);
-        if (startHoldRecording(st)) {
+        if (StartHoldRecording(st)) {
             s.holdState = 1;
             timer(st, "Timer7", true);
         } else {
@@ -306,15 +281,6 @@ void EndHoldByOperator(Station& st) {
     finishHold(st);
     handBackToStep(st);
     st.bandscanControls.startButton->setEnabled(false);
-}
-
-void StopHoldRecording(Station& st) {
-    DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
-    st.sweep.holdState = 0;
-    st.sweep.holdUntilOperator = false;
 }
 
 void AutoStopStep(Station& st) {

@@ -47,10 +47,4 @@ void AutoStopStep(Station& station);
 // Ends a hold as its deadline would: recording stopped, one step on, the sweep
 // goes on. Used by "пуск" to end a hold of code 6.
 void EndHoldByOperator(Station& station);
-// Stops a hold recording and clears the hold.
-void StopHoldRecording(Station& station);
-
-// File name of a hold recording: folder, M "," K "__" date "__" time ".wav".
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time);
-
 } // namespace zorvan

@@ -2,6 +2,7 @@
 // auto-stop (Timer9), the result table, the read-outs and the bytes written.
 #include "bandscan_rig.h"
 
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
 #include "recorder/wave_in.h"

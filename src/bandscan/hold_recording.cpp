@@ -1,0 +1,47 @@
+#include "bandscan/hold_recording.h"
+
+#include "bandscan/bandscan_controls.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/number_text.h"
+#include "recorder/recording_control.h"
+#include "station/station.h"
+
+#include <QComboBox>
+
+namespace zorvan {
+
+QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time) {
+    long long mhz = 0, khz = 0;
+    FrequencyDigits(frequencyMHz, mhz, khz);
+    return joinPath(folder, QString::number(mhz) + QLatin1Char(',') + QString::number(khz) + QStringLiteral("__") +
+                                date + QStringLiteral("__") + time + QStringLiteral(".wav"));
+}
+
+bool StartHoldRecording(Station& st) {
+    const BandScanControls& ui = st.bandscanControls;
+    EnableRecording(st);
+    const Clock& clock = *st.services.clock;
+    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, clock.dateText(), clock.timeText());
+    setControlText(ui.recordFileBox, path);
+    // The output is always WAV.
+    path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
+    const int bits = int(leadingNumber(controlText(ui.bitsBox)));
+    const int rate = int(leadingNumber(controlText(ui.rateBox)));
+    prepareDataFolder(st.recorder.audioFolder);
+    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
+    DisableRecording(st);
+    return false;
+}
+
+void StopHoldRecording(Station& st) {
+    DisableRecording(st);
+    st.waveIn.SetMessageHook(false);
+    st.waveIn.StopRecording();
+    st.waveIn.SetMessageHook(true);
+    st.sweep.holdState = 0;
+    st.sweep.holdUntilOperator = false;
+}
+
+} // namespace zorvan
