@@ -100,7 +100,6 @@ void RewindPasses(Station& st) {
 }
 
 void StartSweep(Station& st) {
-    PlanState& plan = st.plan;
     SweepState& s = st.sweep;
     // A hold of code 6 waits for the operator: "пуск" ends it and the sweep goes on.
     if (s.holdState != 0 && s.holdUntilOperator) {
@@ -108,10 +107,8 @@ void StartSweep(Station& st) {
         return;
     }
     setControlText(st.bandscanControls.baseBox, QStringLiteral("база"));
-    if (plan.activeRange.startMHz == st.tuning.tuneMHz) {
-        RewindPasses(st);
-        s.resultTable.clear();
-    }
+    // A start never clears the table: "сброс", a save and the end of scan
+    // begin a new scan; anything else is a resume.
     timer(st, "Timer9", false);
     startFirstPass(st);
 }

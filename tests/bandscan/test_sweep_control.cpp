@@ -114,6 +114,73 @@ TEST(SweepControl, StartAfterResetBeginsAtRangeOneWithAnEmptyTableAndAfterStopRe
     EXPECT_EQ(rig.station().sweep.passCount, 1);
 }
 
+// Every entry of the table up to the row in use.
+int entries(SweepRig& rig) {
+    int n = 0;
+    for (int r = 0; r <= rig.station().sweep.resultRow; ++r)
+        for (int l = 0; l < ResultTable::kLists; ++l)
+            if (rig.cell(r, l).frequencyMHz != 0) ++n;
+    return n;
+}
+
+// "пуск" after "стоп" goes on with the table as it was, wherever the sweep
+// happened to stop; only a new scan begins with an empty one.
+TEST(SweepControl, AResumeKeepsTheTableWhereverTheSweepStopped) {
+    struct Case {
+        const char* what;
+        int steps;         // steps before "стоп"
+        bool failedSave;   // " сохранить" into a missing folder before the resume
+    };
+    const Case cases[] = {{"right after a pass began", 5, false},
+                          {"mid-pass", 7, false},
+                          {"after a save that failed", 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SweepRig rig;
+        rig.press("Command47");
+        rig.passes(2);
+        for (int k = 0; k < c.steps; ++k) {
+            rig.setLevel(300);
+            rig.fire("Timer3");
+        }
+        rig.press("Command48");
+        if (c.failedSave) {
+            rig.setText("Text20", rig.home.path() + "/missing");
+            rig.press("Command65");
+            ASSERT_EQ(rig.messages().size(), 1);
+        }
+        const int before = entries(rig), passes = rig.station().sweep.passCount;
+        ASSERT_GT(before, 4);
+        rig.press("Command47");
+        rig.setLevel(0);
+        rig.fire("Timer3");
+        EXPECT_EQ(entries(rig), before + 1); // the resume's pass marker after what was there
+        EXPECT_EQ(rig.station().sweep.passCount, passes);
+    }
+}
+
+TEST(SweepControl, AComparisonBaseLoadedBeforeAddingARangeStaysForTheFirstStart) {
+    SweepRig rig;
+    rig.press("Command47");
+    rig.passes(3);
+    rig.press("Command48");
+    rig.press("Command65");
+    ASSERT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    const QString file = rig.dataFolder() + "/" + resultFiles(rig.dataFolder()).value(0);
+    rig.press("Command49");
+    rig.dialogs.fileAnswers.push_back(file);
+    rig.press("Command37");
+    ASSERT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    const ResultCell kept = rig.cell(0, 5);
+    ASSERT_NE(kept.frequencyMHz, 0);
+
+    rig.addRange("300", "300.1", "25", kNfm6, 0);
+    rig.press("Command47");
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.cell(0, 5).frequencyMHz, kept.frequencyMHz);
+    EXPECT_EQ(rig.cell(0, 5).level, kept.level);
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
