@@ -156,19 +156,16 @@ void EndOfScan(Station& st) {
     s.sweepActive = false;
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());
-    TakeRangeValues(st, 1);
-    SendRangeAntenna(st, 1);
 
     QString failure;
     if (!SaveResults(st, failure)) {
-        // Nothing is lost: the sweep stops with the table as it is.
+        // Nothing is lost: the sweep stops with the table and the tuning as they are.
         StopSweep(st);
         st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
         return;
     }
     s.resultTable.clear();
-    TakeRangeValues(st, 1);
-    SetRangeCodes(st, 1);
+    LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);
     st.tuning.tuneMHz = plan.activeRange.startMHz;

@@ -181,6 +181,49 @@ TEST(SweepControl, AComparisonBaseLoadedBeforeAddingARangeStaysForTheFirstStart)
     EXPECT_EQ(rig.cell(0, 5).level, kept.level);
 }
 
+// A save that fails leaves the station as it was: stopped in range 2, the
+// sweep goes on in range 2 with range 2's step.
+TEST(SweepControl, AFailedSaveLeavesTheTuningAsItWas) {
+    SweepRig rig;
+    rig.addRange("200", "201", "50", kNfm6, 0);
+    rig.press("Command47");
+    rig.passes(1);
+    rig.fire("Timer3");
+    rig.fire("Timer3");
+    rig.press("Command48");
+    ASSERT_EQ(rig.station().plan.currentRange, 2);
+    const double stoppedAt = rig.station().tuning.tuneMHz;
+    const TuningState tuning = rig.station().tuning;
+    const QString squelch = rig.station().panel.squelchCommand;
+    rig.setText("Text20", rig.home.path() + "/missing");
+    rig.take();
+
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.take(), QByteArray()); // no antenna or squelch command for range 1
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stoppedAt);
+    EXPECT_EQ(rig.station().tuning.modeCode, tuning.modeCode);
+    EXPECT_EQ(rig.station().tuning.filterCode, tuning.filterCode);
+    EXPECT_EQ(rig.station().panel.squelchCommand, squelch);
+    EXPECT_DOUBLE_EQ(rig.station().plan.activeRange.stepMHz, 0.05);
+    EXPECT_DOUBLE_EQ(rig.station().sweep.currentEndMHz, 201);
+
+    rig.press("Command47");
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stoppedAt + 0.05);
+    EXPECT_EQ(rig.station().plan.currentRange, 2);
+
+    // Saved after all, the file still carries range 1's step in its header.
+    rig.press("Command48");
+    rig.setText("Text20", rig.dataFolder());
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1) << rig.messages().join("|").toStdString();
+    const QString file = rig.dataFolder() + "/14-12-24__15-30-05.mdb";
+    EXPECT_EQ(sqlite(file, "SELECT nnn FROM SCANNER WHERE rowid = 3;"), "0.025");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 100);
+    EXPECT_DOUBLE_EQ(rig.station().plan.activeRange.stepMHz, 0.025);
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
