@@ -32,7 +32,7 @@ bool SaveResults(Station& st, QString& failure) {
     const QString path = joinPath(folder, resultFileName(*st.services.clock));
     const char* kFailed = "Не удалось сохранить результаты сканирования";
     if (!prepareDataFolder(folder)) {
-        failure = failureText(kFailed, path, QStringLiteral("the folder cannot be created"));
+        failure = failureText(kFailed, path, QStringLiteral("не удалось создать каталог"));
         return false;
     }
     // The file describes the plan from range 1 on; the station itself is not

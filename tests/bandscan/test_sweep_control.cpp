@@ -224,6 +224,22 @@ TEST(SweepControl, AFailedSaveLeavesTheTuningAsItWas) {
     EXPECT_DOUBLE_EQ(rig.station().plan.activeRange.stepMHz, 0.025);
 }
 
+// The default folder that cannot be made (a plain file has its name).
+TEST(SweepControl, ASaveWhoseFolderCannotBeMadeSaysWhyInRussian) {
+    SweepRig rig;
+    QFile blocker(rig.dataFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rig.setText("Text20", "D:\\");
+    rig.press("Command47");
+    rig.passes(1);
+    rig.press("Command48");
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.messages()[0], "Не удалось сохранить результаты сканирования\n" + rig.dataFolder() +
+                                     "/14-12-24__15-30-05.mdb\nне удалось создать каталог");
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
