@@ -60,7 +60,7 @@ void ManualSave(Station& st) {
         return;
     }
     st.sweep.rangeSwitched = false;
-    st.sweep.resultTable.clear();
+    ClearResults(st);
     LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);

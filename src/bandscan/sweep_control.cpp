@@ -99,6 +99,13 @@ void RewindPasses(Station& st) {
     st.view.bandBottom = st.sweep.bandHeight;
 }
 
+void ClearResults(Station& st) {
+    st.sweep.resultTable.clear();
+    st.sweep.resultRow = 0;
+    st.sweep.resultSlot = 0;
+    st.sweep.rowsComplete = 0;
+}
+
 void StartSweep(Station& st) {
     SweepState& s = st.sweep;
     // A hold of code 6 waits for the operator: "пуск" ends it and the sweep goes on.
@@ -132,7 +139,7 @@ void ResetSweep(Station& st) {
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
-    st.sweep.resultTable.clear();
+    ClearResults(st);
     st.plan.freshStart = true;
 }
 
@@ -164,7 +171,7 @@ void EndOfScan(Station& st) {
         st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
         return;
     }
-    s.resultTable.clear();
+    ClearResults(st);
     LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);

@@ -240,6 +240,22 @@ TEST(SweepControl, ASaveWhoseFolderCannotBeMadeSaysWhyInRussian) {
                                      "/14-12-24__15-30-05.mdb\nне удалось создать каталог");
 }
 
+// Where the table is emptied for a new scan, the rows the replay draws go too.
+TEST(SweepControl, ANewScanReplaysNoRowsOfTheOldOne) {
+    for (const char* how : {"сброс", "сохранить"}) {
+        SCOPED_TRACE(how);
+        SweepRig rig;
+        rig.press("Command47");
+        rig.passes(30);
+        rig.press("Command48");
+        ASSERT_GT(rig.station().sweep.rowsComplete, 0);
+        rig.press(QByteArray(how) == "сброс" ? "Command49" : "Command65");
+        EXPECT_EQ(rig.station().sweep.rowsComplete, 0);
+        rig.press("Command47");
+        EXPECT_EQ(rig.station().sweep.rowsComplete, 0);
+    }
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
