@@ -256,6 +256,27 @@ TEST(SweepControl, ANewScanReplaysNoRowsOfTheOldOne) {
     }
 }
 
+// " сохранить" is there for the table a stopped sweep left, also after the
+// operator has looked at another panel; an empty table has nothing to save.
+TEST(SweepControl, ATableLeftByAStopCanBeSavedAfterAPanelSwitch) {
+    SweepRig rig;
+    rig.press("Command47");
+    rig.passes(1);
+    rig.press("Command48");
+    ASSERT_TRUE(rig.enabled("Command65"));
+    rig.press("Command95");
+    EXPECT_FALSE(rig.enabled("Command65"));
+    rig.press("Command96");
+    EXPECT_TRUE(rig.enabled("Command65"));
+    rig.press("Command65");
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_EQ(resultFiles(rig.dataFolder()).size(), 1);
+
+    rig.press("Command95");
+    rig.press("Command96");
+    EXPECT_FALSE(rig.enabled("Command65"));
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
