@@ -22,14 +22,15 @@ QString HoldRecordingName(const QString& folder, double frequencyMHz, const QStr
 bool StartHoldRecording(Station& st) {
     const BandScanControls& ui = st.bandscanControls;
     EnableRecording(st);
-    const Clock& clock = *st.services.clock;
-    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, clock.dateText(), clock.timeText());
+    // Date and time from one reading, so a hold at midnight cannot mix two days.
+    const DateTimeTexts at = st.services.clock->dateAndTime();
+    prepareDataFolder(st.recorder.audioFolder);
+    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, at.date, at.time);
     setControlText(ui.recordFileBox, path);
     // The output is always WAV.
     path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
     const int bits = int(leadingNumber(controlText(ui.bitsBox)));
     const int rate = int(leadingNumber(controlText(ui.rateBox)));
-    prepareDataFolder(st.recorder.audioFolder);
     if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
     DisableRecording(st);
     return false;

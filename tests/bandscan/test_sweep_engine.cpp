@@ -325,6 +325,21 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
     EXPECT_EQ(rig.messages().size(), 1);
 }
 
+// The name's date and time come from one reading of the clock: a hold that
+// starts on the stroke of midnight never pairs one day's date with the next
+// day's time.
+TEST(SweepEngine, AHoldRecordingNameAtMidnightReadsTheClockOnce) {
+    HoldRig rig(kHold10s);
+    rig.holdHere();
+    rig.clock.set(QDateTime(QDate(2024, 12, 14), QTime(23, 59, 59)));
+    rig.clock.setStepPerReading(1);
+    rig.fire("Timer7");
+    rig.clock.setStepPerReading(0);
+    const QString name = QFileInfo(rig.text("txtFile")).fileName();
+    EXPECT_TRUE(name == "145,500__14-12-24__23-59-59.wav" || name.startsWith("145,500__15-12-24__00-00-0"))
+        << name.toStdString();
+}
+
 TEST(SweepEngine, AutoStopHaltsOnEverySignalUntilStop) {
     BandScanRig rig;
     rig.addRange("100", "101", "25", kNfm6, 0);
