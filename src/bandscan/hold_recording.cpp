@@ -3,6 +3,7 @@
 #include "bandscan/bandscan_controls.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "recorder/recording_control.h"
@@ -25,7 +26,9 @@ bool StartHoldRecording(Station& st) {
     // Date and time from one reading, so a hold at midnight cannot mix two days.
     const DateTimeTexts at = st.services.clock->dateAndTime();
     prepareDataFolder(st.recorder.audioFolder);
-    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, at.date, at.time);
+    // A second hold at the same frequency in the same second takes the next free name.
+    QString path =
+        firstFreeFileName(HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, at.date, at.time));
     setControlText(ui.recordFileBox, path);
     // The output is always WAV.
     path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));

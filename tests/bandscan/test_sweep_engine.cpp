@@ -325,6 +325,25 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
     EXPECT_EQ(rig.messages().size(), 1);
 }
 
+// A hold at the same frequency in the same second as an earlier one (its
+// file is still there) takes the next free name.
+TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
+    HoldRig rig(kHold10s);
+    QDir().mkpath(QFileInfo(rig.recordingPath()).path());
+    QFile earlier(rig.recordingPath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier recording");
+    earlier.close();
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    const QString second = QString(rig.recordingPath()).replace(".wav", "_2.wav");
+    EXPECT_EQ(rig.text("txtFile"), second);
+    rig.press("Command48");
+    EXPECT_EQ(QFileInfo(rig.recordingPath()).size(), qint64(strlen("earlier recording")));
+    EXPECT_EQ(readWav(second).riff, "RIFF");
+}
+
 // The name's date and time come from one reading of the clock: a hold that
 // starts on the stroke of midnight never pairs one day's date with the next
 // day's time.
