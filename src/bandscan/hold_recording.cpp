@@ -9,6 +9,7 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 namespace zorvan {
@@ -36,6 +37,13 @@ bool StartHoldRecording(Station& st) {
     const int rate = int(leadingNumber(controlText(ui.rateBox)));
     if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
     DisableRecording(st);
+    // A hold of code 6 without its recording does not wait for the operator:
+    // the sweep goes on and "пуск" is locked again.
+    SweepState& s = st.sweep;
+    if (s.holdUntilOperator) {
+        s.holdUntilOperator = false;
+        ui.startButton->setEnabled(false);
+    }
     return false;
 }
 

@@ -344,6 +344,22 @@ TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
     EXPECT_EQ(readWav(second).riff, "RIFF");
 }
 
+TEST(SweepEngine, HoldCodeStopWithARecordingThatCannotStartGoesOnWithStartDisabled) {
+    HoldRig rig(kHoldStop);
+    rig.station().recorder.audioFolder = rig.home.path() + "/missing/folder";
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().sweep.holdUntilOperator);
+    EXPECT_FALSE(rig.enabled("Command47"));
+    EXPECT_TRUE(rig.on("Timer3"));
+    const int row = rig.station().sweep.resultRow, slot = rig.station().sweep.resultSlot;
+    rig.press("Command47"); // disabled: nothing happens
+    EXPECT_EQ(rig.station().sweep.resultRow, row);
+    EXPECT_EQ(rig.station().sweep.resultSlot, slot);
+}
+
 // The name's date and time come from one reading of the clock: a hold that
 // starts on the stroke of midnight never pairs one day's date with the next
 // day's time.
