@@ -1,6 +1,7 @@
 #include "bandscan/hold_recording.h"
 
 #include "bandscan/bandscan_controls.h"
+#include "bandscan/sweep_engine.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/file_names.h"
@@ -22,7 +23,14 @@ QString HoldRecordingName(const QString& folder, double frequencyMHz, const QStr
 }
 
 bool StartHoldRecording(Station& st) {
+    SweepState& s = st.sweep;
     const BandScanControls& ui = st.bandscanControls;
+    s.holdRecording = false;
+    // The operator's "запись" goes on untouched: the hold holds without a file.
+    if (st.waveIn.recordingActive()) {
+        LogHoldWithoutFile(st, st.tuning.tuneMHz);
+        return true;
+    }
     EnableRecording(st);
     // Date and time from one reading, so a hold at midnight cannot mix two days.
     const DateTimeTexts at = st.services.clock->dateAndTime();
@@ -35,11 +43,13 @@ bool StartHoldRecording(Station& st) {
     path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
     const int bits = int(leadingNumber(controlText(ui.bitsBox)));
     const int rate = int(leadingNumber(controlText(ui.rateBox)));
-    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
+    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) {
+        s.holdRecording = true;
+        return true;
+    }
     DisableRecording(st);
     // A hold of code 6 without its recording does not wait for the operator:
     // the sweep goes on and "пуск" is locked again.
-    SweepState& s = st.sweep;
     if (s.holdUntilOperator) {
         s.holdUntilOperator = false;
         ui.startButton->setEnabled(false);
@@ -48,10 +58,14 @@ bool StartHoldRecording(Station& st) {
 }
 
 void StopHoldRecording(Station& st) {
-    DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
+    // Only the hold's own file: the operator's "запись" is not the hold's to end.
+    if (st.sweep.holdRecording) {
+        DisableRecording(st);
+        st.waveIn.SetMessageHook(false);
+        st.waveIn.StopRecording();
+        st.waveIn.SetMessageHook(true);
+        st.sweep.holdRecording = false;
+    }
     st.sweep.holdState = 0;
     st.sweep.holdUntilOperator = false;
 }

@@ -29,6 +29,7 @@ const QColor kGreen(0x00, 0xFF, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kDigitsGreen(0x80, 0xFF, 0x80);
 const QColor kLogColour(0xC0, 0xFF, 0xFF);
+const QColor kNoFileColour(0xFF, 0xC0, 0x40);
 
 void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
 
@@ -179,16 +180,35 @@ void ShowSweepFrequency(Station& st, double frequencyMHz, const QString& unit) {
 
 void LogSignal(Station& st, double frequencyMHz) {
     auto& log = st.sweep.signalLog;
-    for (int i = kSignalLogSize; i > 1; --i) log[i] = log[i - 1];
+    auto& withoutFile = st.sweep.signalLogWithoutFile;
+    for (int i = kSignalLogSize; i > 1; --i) {
+        log[i] = log[i - 1];
+        withoutFile[i] = withoutFile[i - 1];
+    }
     log[1] = frequencyMHz;
+    withoutFile[1] = false;
+    st.bandscanControls.signalLogList->clear();
+    DrawSignalLog(st);
+}
+
+void LogHoldWithoutFile(Station& st, double frequencyMHz) {
+    SweepState& s = st.sweep;
+    if (s.signalLog[1] != frequencyMHz) LogSignal(st, frequencyMHz);
+    s.signalLogWithoutFile[1] = true;
     st.bandscanControls.signalLogList->clear();
     DrawSignalLog(st);
 }
 
 void DrawSignalLog(Station& st) {
     PictureBox* p = st.bandscanControls.signalLogList;
-    for (int i = 1; i <= kSignalLogSize; ++i)
-        if (st.sweep.signalLog[i] != 0) p->printText(0, (i - 1) * 200.0, printForm(st.sweep.signalLog[i]), kLogColour);
+    const SweepState& s = st.sweep;
+    for (int i = 1; i <= kSignalLogSize; ++i) {
+        if (s.signalLog[i] == 0) continue;
+        if (s.signalLogWithoutFile[i])
+            p->printText(0, (i - 1) * 200.0, printForm(s.signalLog[i]) + QStringLiteral(" без записи"), kNoFileColour);
+        else
+            p->printText(0, (i - 1) * 200.0, printForm(s.signalLog[i]), kLogColour);
+    }
 }
 
 void SetLamp(Station& st, bool red) {

@@ -325,6 +325,58 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
     EXPECT_EQ(rig.messages().size(), 1);
 }
 
+// The operator records with "запись" into `folder`; the hold that comes
+// leaves that recording alone and holds for its time without a file.
+TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
+    HoldRig rig(kHold10s);
+    const QString folder = rig.home.path() + "/manual";
+    QDir().mkpath(folder);
+    rig.dialogs.folderAnswers.push_back(folder);
+    rig.press("Command1");
+    ASSERT_TRUE(rig.enabled("Command27"));
+    rig.press("Command27");
+    ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    const QString manual = rig.text("txtFile");
+    ASSERT_TRUE(manual.startsWith(folder)) << manual.toStdString();
+
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    EXPECT_EQ(rig.lamp(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState); // "запись" stays on
+    EXPECT_EQ(rig.text("txtFile"), manual);
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rig.recordingPath()));
+    EXPECT_TRUE(rig.get<PictureBox>("Picture9")->allText().startsWith("145.5 без записи"))
+        << rig.get<PictureBox>("Picture9")->allText().toStdString();
+
+    for (int s = 1; s <= 9; ++s) {
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer7");
+    }
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+
+    // Nor does "стоп" of the sweep end the operator's recording.
+    rig.holdHere();
+    rig.fire("Timer7");
+    rig.press("Command48");
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    // A later entry moves the note down with its frequency.
+    rig.press("Command47");
+    rig.fire("Timer3"); // the pass marker: not logged
+    rig.setLevel(100);
+    rig.fire("Timer3");
+    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_FALSE(texts[0].text.contains("без записи"));
+    EXPECT_EQ(texts[1].text, "145.5 без записи");
+}
+
 // A hold at the same frequency in the same second as an earlier one (its
 // file is still there) takes the next free name.
 TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
