@@ -42,6 +42,8 @@ struct ChannelScanState {
     int skipSignalTest = 0;
     int recordEndSet = 0;
     double recordEndTime = 0; // day number, does not restart at midnight
+    bool ownRecording = false;          // the scan records into a file of its own
+    bool recordFailureReported = false; // a recording failed this run and was said once
 };
 
 struct ChannelState {
