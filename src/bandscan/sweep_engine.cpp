@@ -204,10 +204,13 @@ void DrawSignalLog(Station& st) {
     const SweepState& s = st.sweep;
     for (int i = 1; i <= kSignalLogSize; ++i) {
         if (s.signalLog[i] == 0) continue;
-        if (s.signalLogWithoutFile[i])
-            p->printText(0, (i - 1) * 200.0, printForm(s.signalLog[i]) + QStringLiteral(" без записи"), kNoFileColour);
-        else
-            p->printText(0, (i - 1) * 200.0, printForm(s.signalLog[i]), kLogColour);
+        QString text = printForm(s.signalLog[i]);
+        if (!s.signalLogWithoutFile[i]) {
+            p->printText(0, (i - 1) * 200.0, text, kLogColour);
+            continue;
+        }
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        p->printText(0, (i - 1) * 200.0, text + QStringLiteral(" без записи"), kNoFileColour);
     }
 }
 

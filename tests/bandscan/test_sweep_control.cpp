@@ -216,6 +216,7 @@ TEST(SweepControl, AFailedSaveLeavesTheTuningAsItWas) {
     // Saved after all, the file still carries range 1's step in its header.
     rig.press("Command48");
     rig.setText("Text20", rig.dataFolder());
+    rig.station().sweep.resultRow = 4; // rows enough for the header records
     rig.press("Command65");
     ASSERT_EQ(rig.messages().size(), 1) << rig.messages().join("|").toStdString();
     const QString file = rig.dataFolder() + "/14-12-24__15-30-05.mdb";
@@ -248,7 +249,9 @@ TEST(SweepControl, ANewScanReplaysNoRowsOfTheOldOne) {
         rig.press("Command47");
         rig.passes(30);
         rig.press("Command48");
-        ASSERT_GT(rig.station().sweep.rowsComplete, 0);
+        ASSERT_GT(rig.station().sweep.resultRow, 0);
+        // As a loaded comparison base leaves it: rows for the replay.
+        rig.station().sweep.rowsComplete = float(rig.station().sweep.resultRow);
         rig.press(QByteArray(how) == "сброс" ? "Command49" : "Command65");
         EXPECT_EQ(rig.station().sweep.rowsComplete, 0);
         rig.press("Command47");

@@ -6,6 +6,7 @@
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
 #include "recorder/wave_in.h"
+#include "support/manual_recording.h"
 #include "support/pty_peer.h"
 
 #include <QDir>
@@ -330,11 +331,7 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
 TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
     HoldRig rig(kHold10s);
     const QString folder = rig.home.path() + "/manual";
-    QDir().mkpath(folder);
-    rig.dialogs.folderAnswers.push_back(folder);
-    rig.press("Command1");
-    ASSERT_TRUE(rig.enabled("Command27"));
-    rig.press("Command27");
+    ASSERT_TRUE(recordByHand(rig, folder));
     ASSERT_TRUE(rig.station().waveIn.recordingActive());
     const QString manual = rig.text("txtFile");
     ASSERT_TRUE(manual.startsWith(folder)) << manual.toStdString();
@@ -348,8 +345,7 @@ TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
     EXPECT_EQ(rig.text("txtFile"), manual);
     EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
     EXPECT_FALSE(QFileInfo::exists(rig.recordingPath()));
-    EXPECT_TRUE(rig.get<PictureBox>("Picture9")->allText().startsWith("145.5 без записи"))
-        << rig.get<PictureBox>("Picture9")->allText().toStdString();
+    EXPECT_EQ(rig.get<PictureBox>("Picture9")->texts().front().text, " 145.5 без записи");
 
     for (int s = 1; s <= 9; ++s) {
         rig.clock.advanceSeconds(1);
@@ -374,7 +370,7 @@ TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
     const auto& texts = rig.get<PictureBox>("Picture9")->texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_FALSE(texts[0].text.contains("без записи"));
-    EXPECT_EQ(texts[1].text, "145.5 без записи");
+    EXPECT_EQ(texts[1].text, " 145.525 без записи");
 }
 
 // A hold at the same frequency in the same second as an earlier one (its

@@ -3,6 +3,7 @@
 // test, recordings into real WAV files under a set clock, start and stop.
 #include "channel_rig.h"
 #include "recorder/capture_rig.h"
+#include "support/manual_recording.h"
 #include "support/pty_peer.h"
 
 #include <QDir>
@@ -447,12 +448,7 @@ TEST(ChannelScan, ALoudChannelDuringTheOperatorsRecordingHoldsWithoutAFile) {
     ScanRig rig;
     rig.channel(145.5f, "Command71", "Command76", true, "5");
     rig.channel(200, "Command71", "Command76");
-    const QString manualFolder = rig.home.path() + "/manual";
-    QDir().mkpath(manualFolder);
-    rig.dialogs.folderAnswers.push_back(manualFolder);
-    rig.press("Command1");
-    ASSERT_TRUE(rig.enabled("Command27"));
-    rig.press("Command27");
+    ASSERT_TRUE(recordByHand(rig, rig.home.path() + "/manual"));
     ASSERT_TRUE(rig.recording());
     const QString manual = rig.text("txtFile");
 
