@@ -2,6 +2,7 @@
 
 #include "bandscan/result_saving.h"
 #include "bandscan/spectrum_view.h"
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -98,8 +99,14 @@ void RewindPasses(Station& st) {
     st.view.bandBottom = st.sweep.bandHeight;
 }
 
+void ClearResults(Station& st) {
+    st.sweep.resultTable.clear();
+    st.sweep.resultRow = 0;
+    st.sweep.resultSlot = 0;
+    st.sweep.rowsComplete = 0;
+}
+
 void StartSweep(Station& st) {
-    PlanState& plan = st.plan;
     SweepState& s = st.sweep;
     // A hold of code 6 waits for the operator: "пуск" ends it and the sweep goes on.
     if (s.holdState != 0 && s.holdUntilOperator) {
@@ -107,10 +114,8 @@ void StartSweep(Station& st) {
         return;
     }
     setControlText(st.bandscanControls.baseBox, QStringLiteral("база"));
-    if (plan.activeRange.startMHz == st.tuning.tuneMHz) {
-        RewindPasses(st);
-        s.resultTable.clear();
-    }
+    // A start never clears the table: "сброс", a save and the end of scan
+    // begin a new scan; anything else is a resume.
     timer(st, "Timer9", false);
     startFirstPass(st);
 }
@@ -136,7 +141,7 @@ void ResetSweep(Station& st) {
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
-    st.sweep.resultTable.clear();
+    ClearResults(st);
     st.plan.freshStart = true;
 }
 
@@ -161,19 +166,16 @@ void EndOfScan(Station& st) {
     s.sweepActive = false;
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());
-    TakeRangeValues(st, 1);
-    SendRangeAntenna(st, 1);
 
     QString failure;
     if (!SaveResults(st, failure)) {
-        // Nothing is lost: the sweep stops with the table as it is.
+        // Nothing is lost: the sweep stops with the table and the tuning as they are.
         StopSweep(st);
         st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
         return;
     }
-    s.resultTable.clear();
-    TakeRangeValues(st, 1);
-    SetRangeCodes(st, 1);
+    ClearResults(st);
+    LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);
     st.tuning.tuneMHz = plan.activeRange.startMHz;

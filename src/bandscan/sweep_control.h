@@ -17,6 +17,9 @@ const std::vector<SweepLockedControl>& SweepLockedControls();
 
 // Pass 1, full band height, replay bands reset.
 void RewindPasses(Station& station);
+// An empty table for a new scan: no entries, the next store in its first
+// cell, and no rows for the replay to draw.
+void ClearResults(Station& station);
 
 void StartSweep(Station& station);  // "пуск"
 void StopSweep(Station& station);   // "стоп"

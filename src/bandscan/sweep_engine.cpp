@@ -1,12 +1,12 @@
 #include "bandscan/sweep_engine.h"
 
+#include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
-#include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "recorder/level_meter.h"
@@ -14,7 +14,6 @@
 #include "station/station.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <algorithm>
 
 namespace zorvan {
@@ -30,6 +29,7 @@ const QColor kGreen(0x00, 0xFF, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kDigitsGreen(0x80, 0xFF, 0x80);
 const QColor kLogColour(0xC0, 0xFF, 0xFF);
+const QColor kNoFileColour(0xFF, 0xC0, 0x40);
 
 void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
 
@@ -62,23 +62,6 @@ void beginHold(Station& st, int holdCode) {
     timer(st, "Timer3", false);
     // "пуск" ends a hold that waits for the operator.
     if (s.holdUntilOperator) st.bandscanControls.startButton->setEnabled(true);
-}
-
-// False when the recording could not start (the capture module has said why).
-bool startHoldRecording(Station& st) {
-    const BandScanControls& ui = st.bandscanControls;
-    EnableRecording(st);
-    const Clock& clock = *st.services.clock;
-    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, clock.dateText(), clock.timeText());
-    setControlText(ui.recordFileBox, path);
-    // The output is always WAV.
-    path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    const int bits = int(leadingNumber(controlText(ui.bitsBox)));
-    const int rate = int(leadingNumber(controlText(ui.rateBox)));
-    prepareDataFolder(st.recorder.audioFolder);
-    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
-    DisableRecording(st);
-    return false;
 }
 
 void resumeAboveStepped(Station& st);
@@ -134,13 +117,6 @@ QString FilterCodeOfPlan(float filter) {
 }
 
 QString PlanAntennaCommand(int antenna) { return antenna == 1 ? AntennaOffCommand() : AntennaOnCommand(); }
-
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time) {
-    long long mhz = 0, khz = 0;
-    FrequencyDigits(frequencyMHz, mhz, khz);
-    return joinPath(folder, QString::number(mhz) + QLatin1Char(',') + QString::number(khz) + QStringLiteral("__") +
-                                date + QStringLiteral("__") + time + QStringLiteral(".wav"));
-}
 
 void TakeRangeValues(Station& st, int range) {
     const ScanRange& r = st.plan.scanPlan[range];
@@ -208,16 +184,38 @@ void ShowSweepFrequency(Station& st, double frequencyMHz, const QString& unit) {
 
 void LogSignal(Station& st, double frequencyMHz) {
     auto& log = st.sweep.signalLog;
-    for (int i = kSignalLogSize; i > 1; --i) log[i] = log[i - 1];
+    auto& withoutFile = st.sweep.signalLogWithoutFile;
+    for (int i = kSignalLogSize; i > 1; --i) {
+        log[i] = log[i - 1];
+        withoutFile[i] = withoutFile[i - 1];
+    }
     log[1] = frequencyMHz;
+    withoutFile[1] = false;
+    st.bandscanControls.signalLogList->clear();
+    DrawSignalLog(st);
+}
+
+void LogHoldWithoutFile(Station& st, double frequencyMHz) {
+    SweepState& s = st.sweep;
+    if (s.signalLog[1] != frequencyMHz) LogSignal(st, frequencyMHz);
+    s.signalLogWithoutFile[1] = true;
     st.bandscanControls.signalLogList->clear();
     DrawSignalLog(st);
 }
 
 void DrawSignalLog(Station& st) {
     PictureBox* p = st.bandscanControls.signalLogList;
-    for (int i = 1; i <= kSignalLogSize; ++i)
-        if (st.sweep.signalLog[i] != 0) p->printText(0, (i - 1) * 200.0, printForm(st.sweep.signalLog[i]), kLogColour);
+    const SweepState& s = st.sweep;
+    for (int i = 1; i <= kSignalLogSize; ++i) {
+        if (s.signalLog[i] == 0) continue;
+        QString text = printForm(s.signalLog[i]);
+        if (!s.signalLogWithoutFile[i]) {
+            p->printText(0, (i - 1) * 200.0, text, kLogColour);
+            continue;
+        }
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        p->printText(0, (i - 1) * 200.0, text + QStringLiteral(" без записи"), kNoFileColour);
+    }
 }
 
 void SetLamp(Station& st, bool red) {
@@ -435,7 +433,7 @@ void HoldTick(Station& st) {
     if (s.holdState == 2) {
         // Off while the capture module may show a message box, so its event loop cannot tick again.
         timer(st, "Timer7", false);
-        if (startHoldRecording(st)) {
+        if (StartHoldRecording(st)) {
             s.holdState = 1;
             timer(st, "Timer7", true);
         } else {
@@ -453,15 +451,6 @@ void EndHoldByOperator(Station& st) {
     finishHold(st);
     handBackToStep(st);
     st.bandscanControls.startButton->setEnabled(false);
-}
-
-void StopHoldRecording(Station& st) {
-    DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
-    st.sweep.holdState = 0;
-    st.sweep.holdUntilOperator = false;
 }
 
 void AutoStopStep(Station& st) {

@@ -35,6 +35,9 @@ void StoreResult(Station& station, double frequencyMHz, double level, int rowLim
 void ShowSweepFrequency(Station& station, double frequencyMHz, const QString& unit);
 // Puts F at the top of the signal log and redraws Picture9.
 void LogSignal(Station& station, double frequencyMHz);
+// Marks F in the signal log (logging it first unless it is the newest
+// entry) as held without a file of its own: "без записи" follows it.
+void LogHoldWithoutFile(Station& station, double frequencyMHz);
 // Draws entries 1..27 of the signal log into Picture9.
 void DrawSignalLog(Station& station);
 // Lamp Picture10: green while sweeping or idle, red during a hold.
@@ -54,10 +57,4 @@ void AutoStopStep(Station& station);
 // Ends a hold as its deadline would: recording stopped, the sweep goes on above
 // what it had stepped. Used by "пуск" to end a hold of code 6.
 void EndHoldByOperator(Station& station);
-// Stops a hold recording and clears the hold.
-void StopHoldRecording(Station& station);
-
-// File name of a hold recording: folder, M "," K "__" date "__" time ".wav".
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time);
-
 } // namespace zorvan

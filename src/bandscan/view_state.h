@@ -70,10 +70,13 @@ struct SweepState {
     int holdUnits = 0;
     double holdUntil = 0; // day number, grows across midnight
     bool holdUntilOperator = false; // hold code 6: ends by "пуск" or "стоп"
+    bool holdRecording = false;     // the hold records into a file of its own
     bool autoStopArmed = false;
     bool savedSinceStart = false;
     bool rangeSwitched = false;
     std::array<double, kSignalLogSize + 1> signalLog{}; // 1 newest
+    // Entries where a hold had no file of its own (the operator was recording).
+    std::array<bool, kSignalLogSize + 1> signalLogWithoutFile{};
 
     // Steps are decided once their sound is in, while later ones are tuned:
     // the HeardLevels ids of this pass's steps not decided yet, oldest first.

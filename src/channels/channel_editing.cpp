@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 
@@ -35,8 +36,6 @@ constexpr std::array<ModeButton, 6> kModeButtons = {{
 
 // The "3" button writes its own spelling, which save does not take for a name.
 constexpr std::array<const char*, 5> kFilterButtonTexts = {"3 Кгц", "6 кГц", "15 кГц", "50 кГц", "230 кГц"};
-
-constexpr int kAddPage = 32; // rows drawn above a new one
 
 QString commentFromBox(const QString& text) { return QLatin1Char('!') + text; }
 
@@ -96,10 +95,18 @@ void AddChannel(Station& st) {
     takeEditorValues(st, row, generalSingle(st.view.markMHz));
     row.comment = commentFromBox(ui(st).comment->text());
 
-    ch.listTop = ch.channelCount >= kAddPage ? ch.channelCount - kAddPage : 0;
+    // The new row is the last one the list shows whole.
+    const int rowsAbove = VisibleListRows(*ui(st).list) - 1;
+    ch.listTop = std::max(0, ch.channelCount - rowsAbove);
     DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount, true);
     ++ch.channelCount;
     UpdateListBar(st);
+    // The bar follows where its position stands for that first row.
+    QScrollBar* bar = ui(st).listBar;
+    if (ListTopForBar(ch.listTop, bar->maximum()) == ch.listTop && ch.listTop <= bar->maximum()) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(ch.listTop);
+    }
     RequestSpectrumRedraw(st);
 }
 

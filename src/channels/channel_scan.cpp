@@ -5,6 +5,7 @@
 #include "link/command_set.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
@@ -154,9 +155,30 @@ void stepFrequency(Station& st) {
     tune(st, e, f);
 }
 
+void showRecordingMark(Station& st, const QString& text) {
+    PictureBox& display = *st.channels.ui->scanDisplay;
+    display.setFontSize(30);
+    display.printText(4300, 20, text, kRecordingText);
+}
+
+// The channel is held for its time as a recording would be.
+void holdChannel(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    st.recorder.autoRecordActive = 1;
+    s.recordEndSet = 0;
+    s.skipSignalTest = 0;
+}
+
 void startRecording(Station& st) {
     const ChannelControls& ui = *st.channels.ui;
     ChannelScanState& s = st.channels.scan;
+    s.ownRecording = false;
+    // The operator's "запись" goes on untouched: the channel is held without a file.
+    if (st.waveIn.recordingActive()) {
+        showRecordingMark(st, QStringLiteral("без записи"));
+        holdChannel(st);
+        return;
+    }
     EnableRecording(st);
     const QString folder = ui.scanFolder->text();
     prepareDataFolder(folder);
@@ -169,18 +191,28 @@ void startRecording(Station& st) {
     const int mode = st.controls.get<QComboBox>(QStringLiteral("cmbOutMode"))->currentIndex();
     // A failure shows a message box, whose event loop must not run another step.
     st.timers.setEnabled(QStringLiteral("Timer5"), false);
-    if (!st.waveIn.StartRecording(1, bits, rate, mode, path)) {
+    QString failure;
+    if (!st.waveIn.StartRecording(1, bits, rate, mode, path, &failure)) {
         DisableRecording(st);
+        // Said once a run (again after the folder changes); the channel then
+        // counts as quiet and the scan goes on.
+        if (!s.recordFailureReported) {
+            s.recordFailureReported = true;
+            st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
+        }
+        s.signalThisTick = 0;
         return;
     }
-    ui.scanDisplay->setFontSize(30);
-    ui.scanDisplay->printText(4300, 20, QStringLiteral("запись"), kRecordingText);
-    st.recorder.autoRecordActive = 1;
-    s.recordEndSet = 0;
-    s.skipSignalTest = 0;
+    s.ownRecording = true;
+    showRecordingMark(st, QStringLiteral("запись"));
+    holdChannel(st);
 }
 
 void stopRecording(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    // Only the scan's own file: the operator's "запись" is not the scan's to end.
+    if (!s.ownRecording) return;
+    s.ownRecording = false;
     DisableRecording(st);
     st.waveIn.SetMessageHook(false);
     st.waveIn.StopRecording();
@@ -213,7 +245,10 @@ void StartChannelScan(Station& st, bool extended) {
     // or record on every channel.
     EnsureLevelMonitoring(st);
     resetScanFlags(st, extended);
+    st.channels.scan.recordFailureReported = false;
 }
+
+void ScanFolderChanged(Station& st) { st.channels.scan.recordFailureReported = false; }
 
 void StopChannelScan(Station& st) {
     const ChannelControls& ui = *st.channels.ui;

@@ -45,6 +45,8 @@ struct ChannelScanState {
     // The HeardLevels id of the scan's last tune (squelch included): the
     // channel is judged only by sound heard after it took effect. 0 before any.
     qint64 tuneId = 0;
+    bool ownRecording = false;          // the scan records into a file of its own
+    bool recordFailureReported = false; // a recording failed this run and was said once
 };
 
 struct ChannelState {

@@ -86,6 +86,7 @@ void wireChannels(Station& st) {
     QObject::connect(ui.listBar, &QScrollBar::valueChanged, ctx, [&st] { ShowChannelPage(st, kScrollPage); });
     QObject::connect(ui.squelchBar, &QScrollBar::valueChanged, ctx,
                      [&st](int v) { EditorSquelchChanged(st, v); });
+    QObject::connect(ui.scanFolder, &QLineEdit::textChanged, ctx, [&st] { ScanFolderChanged(st); });
     QObject::connect(ui.channelNumber, &QLineEdit::textChanged, ctx,
                      [&st](const QString& t) { ChannelNumberChanged(st, t); });
 

@@ -11,6 +11,12 @@ namespace zorvan {
 
 enum class MessageIcon { None, Information, Warning, Error };
 
+// A file filter of the old form "Description|*.a;*.b|Other|*.c" as Qt reads
+// it: "Description (*.a *.b);;Other (*.c)". A description that already ends
+// with its patterns in brackets keeps them once. A filter without "|" is
+// taken to be in Qt's form already.
+QString QtFileFilter(const QString& filter);
+
 // Message boxes and the common pickers. The logic never opens a dialog itself.
 class Dialogs {
 public:
@@ -19,7 +25,8 @@ public:
     virtual void message(const QString& text, MessageIcon icon, const QString& title) = 0;
     // A folder path, or the empty text when cancelled.
     virtual QString pickFolder(const QString& title) = 0;
-    // A file path, or the empty text when cancelled.
+    // A file path, or the empty text when cancelled. `filter` may be in either
+    // form that QtFileFilter takes.
     virtual QString chooseFile(const QString& title, const QString& folder, const QString& filter) = 0;
 };
 

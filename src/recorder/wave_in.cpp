@@ -120,7 +120,8 @@ void WaveIn::StopMonitoring() {
     monitorDevice_.reset();
 }
 
-bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path) {
+bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path,
+                            QString* failure) {
     if (recordingActive_) return false; // one recording at a time; the running one goes on
     recordingPaused_ = false;
     recordFormat_ = RecordingFormat(channels, bits, sampleRate);
@@ -130,9 +131,9 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     // kept must not look as if it ran.
     QString fileError;
     if (!writer_.open(path, recordFormat_, recordBufferBytes_, fileError)) {
-        if (dialogs_)
-            dialogs_->message(QStringLiteral("Не удалось создать файл записи\n%1\n%2").arg(path, fileError),
-                              MessageIcon::Error, caption_);
+        const QString text = QStringLiteral("Не удалось создать файл записи\n%1\n%2").arg(path, fileError);
+        if (failure) *failure = text;
+        else if (dialogs_) dialogs_->message(text, MessageIcon::Error, caption_);
         return false;
     }
     recordingActive_ = true;

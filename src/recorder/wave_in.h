@@ -33,8 +33,10 @@ public:
     void StartMonitoring();
     void StopMonitoring();
     // False when nothing was started because the output file cannot be made
-    // (a message box has named the file and the reason).
-    bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path);
+    // (a message box has named the file and the reason; with `failure` given,
+    // the text goes there instead, for a caller that reports it its own way).
+    bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path,
+                        QString* failure = nullptr);
     void StopRecording();
     void ToggleRecordingPause();
     void SetMessageHook(bool install);

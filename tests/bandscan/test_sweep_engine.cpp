@@ -2,10 +2,12 @@
 // auto-stop (Timer9), the result table, the read-outs and the bytes written.
 #include "bandscan_rig.h"
 
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
 #include "recorder/level_meter.h"
 #include "recorder/wave_in.h"
+#include "support/manual_recording.h"
 #include "support/pty_peer.h"
 #include "platform/number_text.h"
 #include "support/receiver_sound.h"
@@ -374,6 +376,103 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
     EXPECT_FALSE(rig.station().recorder.recordState);
     rig.sound.tick("Timer3", 30);
     EXPECT_EQ(rig.messages().size(), 1);
+}
+
+// The operator records with "запись" into `folder`; the hold that comes
+// leaves that recording alone and holds for its time without a file.
+TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
+    HoldRig rig(kHold10s);
+    const QString folder = rig.home.path() + "/manual";
+    ASSERT_TRUE(recordByHand(rig, folder));
+    ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    const QString manual = rig.text("txtFile");
+    ASSERT_TRUE(manual.startsWith(folder)) << manual.toStdString();
+
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    EXPECT_EQ(rig.lamp(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState); // "запись" stays on
+    EXPECT_EQ(rig.text("txtFile"), manual);
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rig.recordingPath()));
+    EXPECT_EQ(rig.get<PictureBox>("Picture9")->texts().front().text, " 145.5 без записи");
+
+    for (int s = 1; s <= 9; ++s) {
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer7");
+    }
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+
+    // Nor does "стоп" of the sweep end the operator's recording.
+    rig.holdHere();
+    rig.fire("Timer7");
+    rig.press("Command48");
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    // A later entry moves the note down with its frequency.
+    rig.press("Command47");
+    rig.fire("Timer3"); // the pass marker: not logged
+    rig.setLevel(100);
+    rig.fire("Timer3");
+    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_FALSE(texts[0].text.contains("без записи"));
+    EXPECT_EQ(texts[1].text, " 145.525 без записи");
+}
+
+// A hold at the same frequency in the same second as an earlier one (its
+// file is still there) takes the next free name.
+TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
+    HoldRig rig(kHold10s);
+    QDir().mkpath(QFileInfo(rig.recordingPath()).path());
+    QFile earlier(rig.recordingPath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier recording");
+    earlier.close();
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    const QString second = QString(rig.recordingPath()).replace(".wav", "_2.wav");
+    EXPECT_EQ(rig.text("txtFile"), second);
+    rig.press("Command48");
+    EXPECT_EQ(QFileInfo(rig.recordingPath()).size(), qint64(strlen("earlier recording")));
+    EXPECT_EQ(readWav(second).riff, "RIFF");
+}
+
+TEST(SweepEngine, HoldCodeStopWithARecordingThatCannotStartGoesOnWithStartDisabled) {
+    HoldRig rig(kHoldStop);
+    rig.station().recorder.audioFolder = rig.home.path() + "/missing/folder";
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().sweep.holdUntilOperator);
+    EXPECT_FALSE(rig.enabled("Command47"));
+    EXPECT_TRUE(rig.on("Timer3"));
+    const int row = rig.station().sweep.resultRow, slot = rig.station().sweep.resultSlot;
+    rig.press("Command47"); // disabled: nothing happens
+    EXPECT_EQ(rig.station().sweep.resultRow, row);
+    EXPECT_EQ(rig.station().sweep.resultSlot, slot);
+}
+
+// The name's date and time come from one reading of the clock: a hold that
+// starts on the stroke of midnight never pairs one day's date with the next
+// day's time.
+TEST(SweepEngine, AHoldRecordingNameAtMidnightReadsTheClockOnce) {
+    HoldRig rig(kHold10s);
+    rig.holdHere();
+    rig.clock.set(QDateTime(QDate(2024, 12, 14), QTime(23, 59, 59)));
+    rig.clock.setStepPerReading(1);
+    rig.fire("Timer7");
+    rig.clock.setStepPerReading(0);
+    const QString name = QFileInfo(rig.text("txtFile")).fileName();
+    EXPECT_TRUE(name == "145,500__14-12-24__23-59-59.wav" || name.startsWith("145,500__15-12-24__00-00-0"))
+        << name.toStdString();
 }
 
 // The auto-stop stops on, and tunes back to, the frequency where the signal was heard.
