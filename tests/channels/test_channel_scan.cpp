@@ -4,6 +4,7 @@
 #include "channel_rig.h"
 #include "recorder/capture_rig.h"
 #include "support/pty_peer.h"
+#include "support/receiver_sound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +15,8 @@ namespace {
 
 QByteArray squelch(const char* hex) { return QByteArray("J41") + hex; }
 
-// One bar width for each side of the scan's level test (5 at gain 1).
-constexpr int kQuietWidth = 0;
-constexpr int kLoudWidth = 200; // signalLevel 13.9
+// The peak of a loud channel's sound: far above the scan's level test (5 at gain 1).
+constexpr int kLoudPeak = 20000;
 
 struct ScanRig : ChannelRig {
     explicit ScanRig(SerialDevice* device = nullptr) : ChannelRig(LocaleGuard::point(), device) {
@@ -24,6 +24,7 @@ struct ScanRig : ChannelRig {
         QDir().mkpath(folder);
         dialogs.folderAnswers.push_back(folder);
         press("Command97");
+        station().heardLevels.setReceiverDelayMs(0);
     }
     // A channel to scan: frequency, mode and filter buttons, squelch bar position.
     void channel(float mhz, const char* mode, const char* filter, bool record = true, const char* maxTime = "30",
@@ -40,10 +41,12 @@ struct ScanRig : ChannelRig {
         press("Command39");
         serial.writes.clear();
     }
-    // One scan step as the timers run it: the recorder tick measures the level,
-    // Timer5 steps and hands over, Timer11 resumes.
+    // One scan step as the timers run it, 20 ms after the last: the sound heard
+    // since then (loud or silent) comes in, Timer5 judges and steps and hands
+    // over, Timer11 resumes.
     void step(bool loud = false) {
-        setLevelBarWidth(loud ? kLoudWidth : kQuietWidth);
+        loudNow = loud;
+        sound.advance(20);
         fire("tmrTimer");
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         fire("Timer5");
@@ -53,7 +56,6 @@ struct ScanRig : ChannelRig {
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         ASSERT_FALSE(window->timers().isEnabled("Timer11"));
     }
-    void setLevelBarWidth(int twips) { get<PictureBox>("picPeakLeft")->setWidthTwips(twips); }
     QByteArray take() {
         const QByteArray w = serial.written();
         serial.writes.clear();
@@ -70,6 +72,8 @@ struct ScanRig : ChannelRig {
     }
     QStringList recordings() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString folder;
+    bool loudNow = false;
+    ReceiverSound sound{*this, [this](double, qint64) { return loudNow ? kLoudPeak : 0; }, 0, 0};
 };
 
 TEST(ChannelScan, PlainScanTunesTheRecordedChannelsOnePerQuietStep) {
