@@ -45,6 +45,9 @@ struct ChannelScanState {
     // The HeardLevels id of the scan's last tune (squelch included): the
     // channel is judged only by sound heard after it took effect. 0 before any.
     qint64 tuneId = 0;
+    // Capture time up to which the channel's sound has been judged: each tick
+    // judges the sound that came in since the last.
+    qint64 judgedUntilMs = 0;
 };
 
 struct ChannelState {

@@ -347,6 +347,9 @@ TEST(ChannelScan, LoudStepsOfAnEarlierRunDoNotCount) {
     for (int i = 0; i < 3; ++i) rig.step(true);
     rig.press("Command87");
     rig.start();
+    // The first step of the new run tunes the channel: nothing heard before counts.
+    rig.step(true);
+    EXPECT_EQ(rig.station().channels.scan.signalTicks, 0);
     rig.step(true);
     EXPECT_FALSE(rig.recording());
     EXPECT_EQ(rig.station().channels.scan.signalTicks, 1);
