@@ -127,6 +127,7 @@ void tune(Station& st, const ChannelRecord& e, double f) {
         BuildLevelCommand(QString::fromLatin1(kSquelchLevelPrefix), int(floorInt(e.squelch)));
     st.serialPort.SendText(st.panel.squelchCommand);
     st.channels.scan.tuneId = NoteTuneWritten(st);
+    st.channels.scan.judgedUntilMs = 0;
 }
 
 // Moves to the next frequency: the next entry, or the next sub-step of the
@@ -266,11 +267,11 @@ void ChannelScanStep(Station& st) {
     ChannelScanState& s = st.channels.scan;
     RecorderState& rec = st.recorder;
 
-    // The channel's level: the peak of the sound heard since its own tune took
-    // effect. Until some has come in, the tick decides nothing.
+    // The channel's level: the peak of the sound heard since the last tick,
+    // after its own tune took effect. Until some has come in, the tick decides nothing.
     double level = 0;
     if (s.tuneId != 0 && s.skipSignalTest == 0) {
-        const HeardLevels::Heard h = st.heardLevels.heard(s.tuneId);
+        const HeardLevels::Heard h = st.heardLevels.heard(s.tuneId, s.judgedUntilMs);
         const HeardLevels::Tune* t = st.heardLevels.tune(s.tuneId);
         if (h.heardMs < kJudgeMs && t && st.services.clock->monotonicMs() - t->writtenMs < kNoSoundLimitMs) {
             st.timers.setEnabled(QStringLiteral("Timer5"), false);
@@ -278,6 +279,7 @@ void ChannelScanStep(Station& st) {
             return;
         }
         level = h.any() ? LevelOfPeak(st, h.peak) : 0;
+        s.judgedUntilMs = qint64(st.heardLevels.capturedUntilMs());
     }
     s.signalThisTick = 0;
 

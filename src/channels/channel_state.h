@@ -47,6 +47,9 @@ struct ChannelScanState {
     qint64 tuneId = 0;
     bool ownRecording = false;          // the scan records into a file of its own
     bool recordFailureReported = false; // a recording failed this run and was said once
+    // Capture time up to which the channel's sound has been judged: each tick
+    // judges the sound that came in since the last.
+    qint64 judgedUntilMs = 0;
 };
 
 struct ChannelState {

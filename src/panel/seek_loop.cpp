@@ -23,9 +23,14 @@ constexpr double kHoldUnitDays = 0.00001;
 // A seek step's sound is in after this much of it (or when the next step took effect).
 constexpr qint64 kSeekStepSoundMs = 30;
 
+constexpr double kSeekStopPercent = 30;
+
+// A signal stops the seek: above 1 / gain, or above 30 % of the scale however low the gain.
 bool heardAboveNothing(Station& st, const HeardLevels::Heard& h) {
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    return h.any() && LevelOfPeak(st, h.peak) > 1 / gain;
+    if (!h.any()) return false;
+    const double level = LevelOfPeak(st, h.peak);
+    return level > 1 / gain || LevelPercent(level) > kSeekStopPercent;
 }
 
 // Stops the seek on the first of its steps whose sound was heard, and goes

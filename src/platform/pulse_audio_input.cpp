@@ -32,7 +32,7 @@ QString serverError(const char* what, int error) {
 // One capture stream on a connection of its own: a connection that died is
 // never reused, the next stream opens a fresh one.
 class PulseStream : public AudioStream {
-public:
+  public:
     PulseStream(const pa_sample_spec& spec, AudioInput::Sink sink) : spec_(spec), sink_(std::move(sink)) {}
 
     ~PulseStream() override {
@@ -73,7 +73,8 @@ public:
                     pa_threaded_mainloop_wait(loop_);
                 }
             }
-            if (!ready) errorText = serverError("The sound server cannot be reached", pa_context_errno(context_));
+            if (!ready)
+                errorText = serverError("The sound server cannot be reached", pa_context_errno(context_));
         } else {
             errorText = QStringLiteral("The sound server cannot be reached.");
         }
@@ -114,7 +115,7 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
-private:
+  private:
     // Under the loop's lock.
     void dropStream() {
         if (!stream_) return;
@@ -135,7 +136,8 @@ private:
 
     static void streamState(pa_stream* s, void* user) {
         const pa_stream_state_t state = pa_stream_get_state(s);
-        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) static_cast<PulseStream*>(user)->postFailure();
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+            static_cast<PulseStream*>(user)->postFailure();
     }
 
     static void streamRead(pa_stream* s, size_t, void* user) {
@@ -195,17 +197,18 @@ private:
 };
 
 class PulseAudioInput : public AudioInput {
-public:
+  public:
     std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override {
         pa_sample_spec spec;
         spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
         spec.rate = uint32_t(format.sampleRate);
         spec.channels = uint8_t(format.channels);
         if ((format.bits != 8 && format.bits != 16) || !pa_sample_spec_valid(&spec)) {
-            errorText = QStringLiteral("The audio input device does not support %1 Hz, %2 bits, %3 channel(s).")
-                            .arg(format.sampleRate)
-                            .arg(format.bits)
-                            .arg(format.channels);
+            errorText =
+                QStringLiteral("The audio input device does not support %1 Hz, %2 bits, %3 channel(s).")
+                    .arg(format.sampleRate)
+                    .arg(format.bits)
+                    .arg(format.channels);
             return nullptr;
         }
         auto stream = std::make_unique<PulseStream>(spec, std::move(sink));
@@ -216,6 +219,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<AudioInput> makeSystemAudioInput() { return std::make_unique<PulseAudioInput>(); }
+std::unique_ptr<AudioInput> makeSystemAudioInput() {
+    return std::make_unique<PulseAudioInput>();
+}
 
 } // namespace zorvan

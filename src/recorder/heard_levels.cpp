@@ -26,7 +26,8 @@ qint64 HeardLevels::effectUntilMs(Id id) const {
     return next ? next->writtenMs + delayMs_ : kOpenEnd;
 }
 
-void HeardLevels::captured(const qint16* samples, int frames, int channels, int sampleRate, qint64 firstFrameMs) {
+void HeardLevels::captured(const qint16* samples, int frames, int channels, int sampleRate,
+                           qint64 firstFrameMs) {
     if (!samples || frames <= 0 || channels <= 0 || sampleRate <= 0) return;
     const double msPerFrame = 1000.0 / sampleRate;
     for (int at = 0; at < frames; at += kBlockFrames) {

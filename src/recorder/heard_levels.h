@@ -22,7 +22,7 @@ namespace zorvan {
 // All times are monotonic milliseconds (Clock::monotonicMs, the scale of the
 // capture times). Nothing here reads a clock. A few seconds of history are kept.
 class HeardLevels {
-public:
+  public:
     using Id = qint64; // a tune's number; 0 is no tune
     static constexpr qint64 kOpenEnd = std::numeric_limits<qint64>::max();
 
@@ -78,7 +78,7 @@ public:
     // Sound is kept in blocks of this many frames (2 ms at 44.1 kHz).
     static constexpr int kBlockFrames = 88;
 
-private:
+  private:
     struct Block {
         double fromMs = 0;
         double untilMs = 0;
@@ -91,7 +91,7 @@ private:
     Id nextId_ = 1;
     std::array<Tune, kTunes> tunes_{};
     std::vector<Block> blocks_ = std::vector<Block>(kBlocks);
-    int blockHead_ = 0;  // where the next block goes
+    int blockHead_ = 0; // where the next block goes
     int blockCount_ = 0;
     double capturedUntil_ = 0;
 };

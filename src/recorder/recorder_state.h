@@ -16,7 +16,7 @@ struct Mp3Settings {
     QString lamePath;
     // Time from a tune command's write to its sound at the receiver's output.
     int receiverDelayMs = kDefaultReceiverDelayMs;
-    static constexpr int kDefaultReceiverDelayMs = 40;
+    static constexpr int kDefaultReceiverDelayMs = 60;
 };
 
 // Level meter and recording control state.

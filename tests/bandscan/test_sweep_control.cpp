@@ -2,6 +2,7 @@
 // controls it locks, and the result files it saves and loads: real SQLite
 // files in a temporary home, read back with the sqlite3 command.
 #include "bandscan_rig.h"
+#include "support/receiver_sound.h"
 
 #include "bandscan/sweep_control.h"
 
@@ -388,9 +389,10 @@ TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
 
     // The row limit ends a scan too; a second save in the same second takes the next name.
     rig.station().sweep.resultRow = 320000;
-    rig.setLevel(300);
+    // Every step heard: each stores a pair once its sound is in.
+    ReceiverSound sound(rig, [](double, qint64) { return 20000; });
     // Each step first switches the end of scan off: it runs before the next step.
-    for (int k = 0; k < 12 && !rig.on("Timer8"); ++k) rig.fire("Timer3");
+    for (int k = 0; k < 20 && !rig.on("Timer8"); ++k) sound.tick("Timer3", 30);
     ASSERT_TRUE(rig.on("Timer8"));
     rig.fire("Timer8");
     EXPECT_EQ(resultFiles(rig.dataFolder()), (QStringList{"14-12-24__15-30-05.mdb", "14-12-24__15-30-05_2.mdb"}));

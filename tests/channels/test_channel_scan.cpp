@@ -5,6 +5,7 @@
 #include "recorder/capture_rig.h"
 #include "support/manual_recording.h"
 #include "support/pty_peer.h"
+#include "support/receiver_sound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +16,8 @@ namespace {
 
 QByteArray squelch(const char* hex) { return QByteArray("J41") + hex; }
 
-// One bar width for each side of the scan's level test (5 at gain 1).
-constexpr int kQuietWidth = 0;
-constexpr int kLoudWidth = 200; // signalLevel 13.9
+// The peak of a loud channel's sound: far above the scan's level test (5 at gain 1).
+constexpr int kLoudPeak = 20000;
 
 struct ScanRig : ChannelRig {
     explicit ScanRig(SerialDevice* device = nullptr) : ChannelRig(LocaleGuard::point(), device) {
@@ -25,6 +25,7 @@ struct ScanRig : ChannelRig {
         QDir().mkpath(folder);
         dialogs.folderAnswers.push_back(folder);
         press("Command97");
+        station().heardLevels.setReceiverDelayMs(0);
     }
     // A channel to scan: frequency, mode and filter buttons, squelch bar position.
     void channel(float mhz, const char* mode, const char* filter, bool record = true, const char* maxTime = "30",
@@ -41,10 +42,12 @@ struct ScanRig : ChannelRig {
         press("Command39");
         serial.writes.clear();
     }
-    // One scan step as the timers run it: the recorder tick measures the level,
-    // Timer5 steps and hands over, Timer11 resumes.
+    // One scan step as the timers run it, 20 ms after the last: the sound heard
+    // since then (loud or silent) comes in, Timer5 judges and steps and hands
+    // over, Timer11 resumes.
     void step(bool loud = false) {
-        setLevelBarWidth(loud ? kLoudWidth : kQuietWidth);
+        loudNow = loud;
+        sound.advance(20);
         fire("tmrTimer");
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         fire("Timer5");
@@ -54,7 +57,6 @@ struct ScanRig : ChannelRig {
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         ASSERT_FALSE(window->timers().isEnabled("Timer11"));
     }
-    void setLevelBarWidth(int twips) { get<PictureBox>("picPeakLeft")->setWidthTwips(twips); }
     QByteArray take() {
         const QByteArray w = serial.written();
         serial.writes.clear();
@@ -71,6 +73,8 @@ struct ScanRig : ChannelRig {
     }
     QStringList recordings() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString folder;
+    bool loudNow = false;
+    ReceiverSound sound{*this, [this](double, qint64) { return loudNow ? kLoudPeak : 0; }, 0, 0};
 };
 
 TEST(ChannelScan, PlainScanTunesTheRecordedChannelsOnePerQuietStep) {
@@ -344,6 +348,9 @@ TEST(ChannelScan, LoudStepsOfAnEarlierRunDoNotCount) {
     for (int i = 0; i < 3; ++i) rig.step(true);
     rig.press("Command87");
     rig.start();
+    // The first step of the new run tunes the channel: nothing heard before counts.
+    rig.step(true);
+    EXPECT_EQ(rig.station().channels.scan.signalTicks, 0);
     rig.step(true);
     EXPECT_FALSE(rig.recording());
     EXPECT_EQ(rig.station().channels.scan.signalTicks, 1);

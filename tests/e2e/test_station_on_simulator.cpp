@@ -8,8 +8,6 @@
 #include "recorder/recording_control.h"
 #include "sim/band.h"
 #include "station/station.h"
-#include "link/command_set.h"
-#include "platform/clock.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -143,30 +141,6 @@ TEST_F(StationOnSimulator, SeekUpFromBelowAStationStopsOnIt) {
     QTest::qWait(500);
     EXPECT_EQ(r.rig.station().tuning.seekDirection, 0);
     EXPECT_GT(r.rig.station().recorder.signalLevel, 1);
-}
-
-TEST_F(StationOnSimulator, DISABLED_MeasureDelay) {
-    RealPartsRig r;
-    openOnSimulator(r);
-    r.tuneFromKeypad("145.45");
-    r.op.press("Command18");
-    r.op.press("Command42");
-    ASSERT_TRUE(r.waitForCapture());
-    Station& st = r.rig.station();
-    for (int i = 0; i < 10; ++i) {
-        st.tuning.tuneMHz = 145.45;
-        SplitFrequency(st.tuning);
-        SendTuneCommand(st);
-        QTest::qWait(300);
-        st.tuning.tuneMHz = 145.5;
-        SplitFrequency(st.tuning);
-        SendTuneCommand(st);
-        const HeardLevels::Id id = st.heardLevels.latest();
-        QTest::qWait(400);
-        std::printf("rise %.1f ms (captured until %.1f after write, now %lld after write)\n",
-                    st.heardLevels.riseAfterMs(id, 1000), st.heardLevels.capturedUntilMs() - st.heardLevels.tune(id)->writtenMs,
-                    systemMonotonicMs() - st.heardLevels.tune(id)->writtenMs);
-    }
 }
 
 TEST_F(StationOnSimulator, AutomaticRecordingOnAStationHoldsItsTone) {

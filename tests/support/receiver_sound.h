@@ -14,7 +14,8 @@ namespace zorvan::test {
 // written last, `delayMs` before), and reaches the station `lagMs` after it
 // was captured, as a sound server's buffering would hand it over.
 struct ReceiverSound {
-    explicit ReceiverSound(WindowRig& r, std::function<int(double mhz, qint64 atMs)> b, int delay = 40, int lag = 25)
+    explicit ReceiverSound(WindowRig& r, std::function<int(double mhz, qint64 atMs)> b, int delay = 40,
+                           int lag = 25)
         : rig(r), band(std::move(b)), delayMs(delay), lagMs(lag) {
         rig.clock.setMonotonicMs(100000);
         fedUntilMs = rig.clock.monotonicMs();
