@@ -90,7 +90,10 @@ TEST(DemoMode, SeekUpStopsOnTheStationAndTheDisplayShowsIt) {
     d.op.press("Command15");
     d.op.press("Command18"); // NFM, 50 kHz
     d.op.press("Command33"); // step +10 kHz
-    d.op.press("Command2");  // seek up
+    // The level the seek reads lags the sound by a buffer or two: let the
+    // sound of the wide filter at 145.4 (which hears the station faintly) pass.
+    QTest::qWait(300);
+    d.op.press("Command2"); // seek up
     ASSERT_EQ(d.rig.station().tuning.seekDirection, 1);
     // The seek loop runs on its real timer and hears the demo's real-time audio.
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.rig.station().tuning.seekDirection == 0; }, 30000))
