@@ -42,6 +42,9 @@ struct ChannelScanState {
     int skipSignalTest = 0;
     int recordEndSet = 0;
     double recordEndTime = 0; // day number, does not restart at midnight
+    // The scan's timers that ran when the receiver's line went away, as bits
+    // (1 Timer5, 2 Timer11); 0 when nothing is paused.
+    int pausedTimers = 0;
 };
 
 struct ChannelState {

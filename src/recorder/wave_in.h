@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QEvent;
@@ -16,6 +18,12 @@ namespace zorvan {
 
 class AudioInput;
 class Dialogs;
+
+// A recording that ended by itself: the file it was writing and why.
+struct RecordingFailure {
+    QString path;
+    QString reason;
+};
 
 // The capture module: the monitoring stream that feeds the level meter and the
 // recording stream that feeds the output file, both on the default input.
@@ -58,6 +66,10 @@ public:
     // The last error met while re-queuing or writing; blank when none.
     QString lastErrorText;
 
+    // A recording stopped by a failed write or a lost capture stream, once;
+    // empty when none. The file is closed with a header matching its bytes.
+    std::optional<RecordingFailure> takeRecordingFailure() { return std::exchange(recordingFailure_, std::nullopt); }
+
     // The devices, for feeding bytes in tests; null when the stream is closed.
     WaveInDevice* monitorDevice() { return monitorDevice_.get(); }
     WaveInDevice* recordDevice() { return recordDevice_.get(); }
@@ -76,6 +88,9 @@ private:
     class Hook;
     void showDeviceError(const QString& text);
     void writeRecordingBuffer(const QByteArray& bytes);
+    void closeRecordDevice();
+    // Ends the running recording as StopRecording does and keeps why.
+    void failRecording(const QString& reason);
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -95,6 +110,8 @@ private:
     QString recordPath_; // the name the recording was started with
     qint64 maxFileBytes_ = kMaxWavFileBytes;
     std::unique_ptr<Hook> hook_;
+    std::optional<RecordingFailure> recordingFailure_;
+    int recordGeneration_ = 0; // which recording a deferred stream failure belongs to
 
     // The headers live for the whole run; their memory for one stream.
     std::array<WaveHeader, kMonitorBuffers> monitorHeaders_{};

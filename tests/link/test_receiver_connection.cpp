@@ -227,7 +227,10 @@ TEST_F(ReceiverConnection, IndicatorTurnsRedWhenTheReceiverAnswers) {
     EXPECT_EQ(indicator(), kRed);
 }
 
-TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
+// The far end of a real pseudo-terminal hangs up: the next write fails with a
+// device error, and the station marks the line lost and retries, saying
+// nothing in a message box.
+TEST_F(ReceiverConnection, ReceiverGoneWhileOpenIsNoticedWithoutAMessageBox) {
     rig.click("BTNOpenCom");
     ASSERT_TRUE(peer.waitForBytes(startupBytes().size()));
     peer.hangUp();
@@ -236,7 +239,10 @@ TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
     t.tuneMHz = 145.5;
     SplitFrequency(t);
     SendTuneCommand(rig.station());
-    for (int i = 0; i < 3; ++i) rig.fire("TMRComm");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.station().link.lost);
+    EXPECT_TRUE(rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    EXPECT_TRUE(rig.window->timers().isEnabled("tmrRelink"));
     EXPECT_TRUE(rig.dialogs.shown.empty());
 
     rig.click("BTNCloseCom");
