@@ -64,7 +64,10 @@ int SerialPort::SendText(const QString& text) {
 }
 
 QString SerialPort::ReadText() {
-    if (!isOpen()) return {};
+    if (!isOpen()) {
+        checkLine();
+        return {};
+    }
     const QByteArray bytes = device_->read(kMaxChunk);
     if (bytes.isEmpty()) {
         checkLine();

@@ -101,7 +101,8 @@ public:
                 if (ms <= 0) break;
                 if (!port_.waitForReadyRead(int(ms))) {
                     // A device gone away reports at once; stop rather than spin.
-                    if (port_.error() == QSerialPort::ResourceError) lost_ = true;
+                    if (port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError)
+                        lost_ = true;
                     if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) break;
                     continue;
                 }
@@ -126,7 +127,8 @@ public:
     }
 
     bool isOpen() const override { return port_.isOpen(); }
-    bool lineLost() const override { return lost_; }
+    // QSerialPort may meet the hang-up first, in its own read notification.
+    bool lineLost() const override { return lost_ || port_.error() == QSerialPort::ResourceError; }
 
 private:
     // Errors that mean the device itself is gone, not a passing refusal.

@@ -322,7 +322,9 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     ASSERT_EQ(st.channels.channelCount, 3);
     ASSERT_TRUE(r.waitForCapture());
     r.op.press("Command86"); // "пуск"
-    ASSERT_TRUE(live->waitForLine("tune 439100000 05 02")) << "the scan reached the second channel";
+    // The station's clock stands still: the loud first channel is recorded until the line goes.
+    ASSERT_TRUE(live->waitForLine("tune 145500000 05 02")) << "the scan reached the first channel";
+    QTest::qWait(500);
 
     live->kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
@@ -338,7 +340,7 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost; }, 5000)) << "not back within 5 s";
     // The scan goes on: the new receiver is tuned to every channel in turn.
-    EXPECT_TRUE(live->waitForLine("tune 145500000 05 02", 10000));
+    EXPECT_TRUE(live->waitForLine("tune 439100000 05 02", 10000));
     EXPECT_TRUE(live->waitForLine("tune 433500000 05 02", 10000));
     r.op.press("Command87"); // "стоп"
     EXPECT_TRUE(r.rig.dialogs.shown.empty()) << r.rig.dialogs.messageTexts().join(" | ").toStdString();
@@ -453,7 +455,8 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
         << "not resumed within 5 s; lost " << st.link.lost << " at " << st.tuning.tuneMHz;
     EXPECT_TRUE(live->log().contains("tune 1000 02 04")) << "the start-up sequence again";
     EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.sweep.passCount >= 2; }, 60000)) << "at " << st.tuning.tuneMHz;
+    // On to the next pass: the simulator's new sound stream may take a moment to flow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.sweep.passCount >= 3; }, 60000)) << "at " << st.tuning.tuneMHz;
     r.op.press("Command48"); // "стоп"
 
     const std::vector<ResultCell> found = entries(st);

@@ -239,8 +239,18 @@ TEST_F(ReceiverConnection, ReceiverGoneWhileOpenIsNoticedWithoutAMessageBox) {
     t.tuneMHz = 145.5;
     SplitFrequency(t);
     SendTuneCommand(rig.station());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(rig.station().link.lost);
+    // The hang-up reaches this end a moment later; the reply poll's reads find it too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!rig.station().link.lost) {
+                t.tuneMHz += 0.01;
+                SplitFrequency(t);
+                SendTuneCommand(rig.station());
+                rig.fire("TMRComm");
+            }
+            return rig.station().link.lost;
+        },
+        5000));
     EXPECT_TRUE(rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
     EXPECT_TRUE(rig.window->timers().isEnabled("tmrRelink"));
     EXPECT_TRUE(rig.dialogs.shown.empty());
