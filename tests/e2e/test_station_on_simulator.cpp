@@ -340,8 +340,20 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost; }, 5000)) << "not back within 5 s";
     // The scan goes on: the new receiver is tuned to every channel in turn.
-    EXPECT_TRUE(live->waitForLine("tune 439100000 05 02", 10000));
-    EXPECT_TRUE(live->waitForLine("tune 433500000 05 02", 10000));
+    // The station's clock is moved on meanwhile, so a recording the scan makes ends.
+    const auto tunedAfterwards = [&](const char* line) {
+        return QTest::qWaitFor(
+            [&] {
+                r.rig.clock.advanceSeconds(1);
+                return live->log().contains(QString::fromLatin1(line));
+            },
+            15000);
+    };
+    EXPECT_TRUE(tunedAfterwards("tune 439100000 05 02"))
+        << "Timer5 " << r.rig.window->timers().isEnabled("Timer5") << " Timer11 "
+        << r.rig.window->timers().isEnabled("Timer11") << " recording " << st.recorder.autoRecordActive
+        << "; the receiver's lines: " << live->log().join(" | ").toStdString();
+    EXPECT_TRUE(tunedAfterwards("tune 433500000 05 02"));
     r.op.press("Command87"); // "стоп"
     EXPECT_TRUE(r.rig.dialogs.shown.empty()) << r.rig.dialogs.messageTexts().join(" | ").toStdString();
 }
