@@ -149,6 +149,12 @@ QString iniStringIn(const QByteArray& content, const QString& section, const QSt
 QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
                          const QString& value) {
     QByteArray all = content;
+    setIniString(all, section, key, value);
+    return all;
+}
+
+// In place: a large file is not copied once per key.
+void setIniString(QByteArray& all, const QString& section, const QString& key, const QString& value) {
     const QByteArray newLine = key.toUtf8() + '=' + storedValue(value);
 
     std::optional<Line> sectionLine;
@@ -167,7 +173,7 @@ QByteArray withIniString(const QByteArray& content, const QString& section, cons
         QString k, v;
         if (splitKey(lineText(all, line), k, v) && sameName(k, key)) {
             all.replace(line.begin, line.end - line.begin, newLine); // its line end stays
-            return all;
+            return;
         }
     }
 
@@ -180,12 +186,11 @@ QByteArray withIniString(const QByteArray& content, const QString& section, cons
         } else {
             all.insert(lastKeyLine->next, newLine + end);
         }
-        return all;
+        return;
     }
     const QByteArray end = firstLineEnd(all);
     if (!all.isEmpty() && !all.endsWith('\n')) all += end;
     all += '[' + section.toUtf8() + ']' + end + newLine + end;
-    return all;
 }
 
 int ReadIniInt(const QString& section, const QString& key, const QString& file, int defaultValue) {
@@ -223,7 +228,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 void IniFile::write(const QString& section, const QString& key, const QString& value) {
-    content_ = withIniString(content_, section, key, value);
+    setIniString(content_, section, key, value);
 }
 
 bool IniFile::save(QString& error) const { return replaceFile(path_, content_, error); }

@@ -49,5 +49,6 @@ QString iniStringIn(const QByteArray& content, const QString& section, const QSt
                     const QString& defaultValue = QString());
 QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
                          const QString& value);
+void setIniString(QByteArray& content, const QString& section, const QString& key, const QString& value);
 
 } // namespace zorvan
