@@ -12,7 +12,7 @@ namespace {
 QByteArray largeSettings() {
     const char* const ends[] = {"\n", "\r\n"};
     QByteArray b = "[Other]\r\n";
-    for (int i = 0; i < 900000; ++i) b += "Entry" + QByteArray::number(i) + " = some value " + ends[i % 2];
+    for (int i = 0; i < 1150000; ++i) b += "Entry" + QByteArray::number(i) + " = some value " + ends[i % 2];
     return b + "[MP3]\nCBR Bitrate=64\r\n";
 }
 
