@@ -4,10 +4,12 @@
 #include "bandscan/spectrum_view.h"
 #include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
+#include "link/link_recovery.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "recorder/level_meter.h"
+#include "recorder/recording_control.h"
 #include "station/station.h"
 
 #include <QAbstractButton>
@@ -117,11 +119,35 @@ void StartSweep(Station& st) {
     // A start never clears the table: "сброс", a save and the end of scan
     // begin a new scan; anything else is a resume.
     timer(st, "Timer9", false);
+    BeginAutomaticRecordings(st);
     startFirstPass(st);
+}
+
+void PauseSweep(Station& st) {
+    SweepState& s = st.sweep;
+    const bool stepping =
+        st.timers.isEnabled(QStringLiteral("Timer3")) || st.timers.isEnabled(QStringLiteral("Timer7"));
+    const bool ending = st.timers.isEnabled(QStringLiteral("Timer8"));
+    if (!stepping && !ending) return;
+    // A hold on a dead line would record silence: it ends, the sweep going on after it.
+    if (s.holdState != 0) EndHoldByOperator(st);
+    timer(st, "Timer3", false);
+    timer(st, "Timer7", false);
+    timer(st, "Timer8", false);
+    s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
+}
+
+void ResumeSweep(Station& st) {
+    SweepState& s = st.sweep;
+    if (s.pausedTimers & 1) timer(st, "Timer3", true);
+    if (s.pausedTimers & 2) timer(st, "Timer8", true);
+    s.pausedTimers = 0;
 }
 
 void StopSweep(Station& st) {
     SettleSweep(st);
+    st.sweep.pausedTimers = 0;
+    EndLinkRetries(st);
     timer(st, "Timer7", false);
     st.sweep.autoStopArmed = false;
     SetLamp(st, false);

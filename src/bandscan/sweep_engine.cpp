@@ -130,7 +130,9 @@ void TakeRangeValues(Station& st, int range) {
 }
 
 void SendRangeAntenna(Station& st, int range) {
-    st.serialPort.SendText(PlanAntennaCommand(st.plan.scanPlan[range].antenna));
+    // Kept as the last antenna command, which a receiver back on its line gets again.
+    st.panel.antennaCommand = PlanAntennaCommand(st.plan.scanPlan[range].antenna);
+    st.serialPort.SendText(st.panel.antennaCommand);
 }
 
 void SetRangeCodes(Station& st, int range) {

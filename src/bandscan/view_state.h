@@ -60,6 +60,9 @@ inline constexpr int kSignalLogSize = 27;
 
 struct SweepState {
     bool sweepActive = false;
+    // The sweep's timers that ran when the receiver's line went away, as bits
+    // (1 Timer3, 2 Timer8); 0 when nothing is paused.
+    int pausedTimers = 0;
     double currentEndMHz = 0;
     int passCount = 1;
     double bandHeight = 3000;

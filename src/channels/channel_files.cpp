@@ -30,10 +30,8 @@ void SaveChannelBase(Station& st) {
     const ChannelControls& ui = *st.channels.ui;
     const QString folder = BrowseForFolder(st, QStringLiteral("Выбор каталога ..."));
     if (folder.isEmpty()) return;
-    ui.basePath->setText(folder);
     const DateTimeTexts at = st.services.clock->dateAndTime();
     const QString path = joinPath(folder, ChannelFileName(at.date, at.time));
-    ui.basePath->setText(path);
     QString error;
     prepareDataFolder(folder);
     const QString written = WriteChannelFile(st.channels.channelTable, st.channels.channelCount, path, error);
@@ -41,6 +39,7 @@ void SaveChannelBase(Station& st) {
         showError(st, "Не удалось сохранить базу каналов", path, error);
         return;
     }
+    // Only a file that exists is named in the box.
     ui.basePath->setText(written);
 }
 
@@ -49,7 +48,6 @@ void LoadChannelBase(Station& st) {
     const QString path = st.services.dialogs->chooseFile(QStringLiteral("загрузить базу"), QString(),
                                                          QStringLiteral("База каналов (*.mdb);;Все файлы (*)"));
     if (path.isEmpty()) return;
-    ui.basePath->setText(path);
     LoadedChannels loaded;
     QString error;
     if (!ReadChannelFile(path, loaded, error)) {
@@ -60,6 +58,7 @@ void LoadChannelBase(Station& st) {
     loaded.rows.resize(kChannelRows);
     ch.channelTable.swap(loaded.rows);
     ch.channelCount = loaded.count;
+    ui.basePath->setText(path);
     UpdateListBar(st);
     DrawChannelList(*ui.list, ch.channelTable, 0, ch.channelCount - 1, false);
     RequestSpectrumRedraw(st);

@@ -3,6 +3,7 @@
 #include "channels/channel_controls.h"
 #include "channels/channel_table.h"
 #include "link/command_set.h"
+#include "link/link_recovery.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -240,6 +241,7 @@ void StartChannelScan(Station& st, bool extended) {
     lockEditing(st, false);
     ui.scanStart->setEnabled(false);
     buildScanList(st.channels);
+    BeginAutomaticRecordings(st);
     st.timers.setEnabled(QStringLiteral("Timer5"), true);
     if (!extended) st.timers.setEnabled(QStringLiteral("tmrTimer"), true);
     // Without monitoring the level would stand still: the scan would be deaf
@@ -251,7 +253,32 @@ void StartChannelScan(Station& st, bool extended) {
 
 void ScanFolderChanged(Station& st) { st.channels.scan.recordFailureReported = false; }
 
+void PauseChannelScan(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    const int running = (st.timers.isEnabled(QStringLiteral("Timer5")) ? 1 : 0) |
+                        (st.timers.isEnabled(QStringLiteral("Timer11")) ? 2 : 0);
+    if (running == 0) return;
+    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    s.pausedTimers = running;
+    if (st.recorder.autoRecordActive == 1) {
+        stopRecording(st);
+        st.recorder.autoRecordActive = 0;
+        s.skipSignalTest = 1; // the channel is passed, as after a recording's end
+    }
+    s.signalTicks = 0;
+}
+
+void ResumeChannelScan(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    if (s.pausedTimers & 1) st.timers.setEnabled(QStringLiteral("Timer5"), true);
+    if (s.pausedTimers & 2) st.timers.setEnabled(QStringLiteral("Timer11"), true);
+    s.pausedTimers = 0;
+}
+
 void StopChannelScan(Station& st) {
+    st.channels.scan.pausedTimers = 0;
+    EndLinkRetries(st);
     const ChannelControls& ui = *st.channels.ui;
     lockEditing(st, true);
     st.timers.setEnabled(QStringLiteral("Timer5"), false);

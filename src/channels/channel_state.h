@@ -50,6 +50,9 @@ struct ChannelScanState {
     // Capture time up to which the channel's sound has been judged: each tick
     // judges the sound that came in since the last.
     qint64 judgedUntilMs = 0;
+    // The scan's timers that ran when the receiver's line went away, as bits
+    // (1 Timer5, 2 Timer11); 0 when nothing is paused.
+    int pausedTimers = 0;
 };
 
 struct ChannelState {

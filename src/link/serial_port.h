@@ -3,6 +3,7 @@
 #include "platform/serial_device.h"
 
 #include <QString>
+#include <functional>
 
 namespace zorvan {
 
@@ -38,9 +39,16 @@ public:
     void FlushPort();
     void ClosePort();
     bool isOpen() const { return device_ && device_->isOpen(); }
+    // Called once when a write or read finds the device gone (see
+    // SerialDevice::lineLost), again only after the port was opened anew.
+    void onLineLost(std::function<void()> f) { lineLost_ = std::move(f); }
 
 private:
+    void checkLine();
+
     SerialDevice* device_;
+    std::function<void()> lineLost_;
+    bool lostReported_ = false;
 };
 
 } // namespace zorvan

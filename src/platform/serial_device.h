@@ -52,6 +52,10 @@ public:
     virtual void flush() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // True once a write or read failed with a device error (the line hung up,
+    // the adapter was unplugged): the device is gone, not merely silent.
+    // Cleared by the next open.
+    virtual bool lineLost() const { return false; }
 };
 
 // The real serial device of this machine (QSerialPort).

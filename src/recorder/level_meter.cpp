@@ -116,6 +116,7 @@ void RecorderTick(Station& station) {
     SendTuneCommand(station);
 
     UpdateSignalLevel(station);
+    ReportRecordingFailure(station);
 
     // Hidden or minimized: the bars and the signal measure keep their last values.
     QWidget* w = station.window;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -155,6 +156,15 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
         h.bufferLength = recordBufferBytes_;
         h.user = 100 + i;
     }
+    // The sound server gone: the recording ends with what it holds, and says so.
+    // Taken after the stream's own report has returned, not inside it.
+    const int generation = ++recordGeneration_;
+    recordDevice_->onStreamFailure([this, generation] {
+        QObject* context = window_ ? static_cast<QObject*>(window_) : QCoreApplication::instance();
+        QTimer::singleShot(0, context, [this, generation] {
+            if (generation == recordGeneration_) failRecording(QStringLiteral("нет звукового входа"));
+        });
+    });
     for (auto& h : recordHeaders_) {
         recordDevice_->prepareHeader(&h);
         recordDevice_->addBuffer(&h);
@@ -164,22 +174,32 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     return true;
 }
 
+void WaveIn::closeRecordDevice() {
+    if (!recordDevice_) return;
+    // The buffers handed back here arrive after the stop and are not written.
+    recordDevice_->stop();
+    recordDevice_->reset();
+    for (int i = 0; i < kRecordBuffers; ++i) {
+        recordDevice_->unprepareHeader(&recordHeaders_[size_t(i)]);
+        recordHeaders_[size_t(i)].data = nullptr;
+        recordMemory_[size_t(i)].reset();
+    }
+    recordDevice_.reset();
+}
+
 void WaveIn::StopRecording() {
     if (!recordingActive_) return;
-    if (recordDevice_) {
-        // The buffers handed back here arrive after the stop and are not written.
-        recordDevice_->stop();
-        recordDevice_->reset();
-        for (int i = 0; i < kRecordBuffers; ++i) {
-            recordDevice_->unprepareHeader(&recordHeaders_[size_t(i)]);
-            recordHeaders_[size_t(i)].data = nullptr;
-            recordMemory_[size_t(i)].reset();
-        }
-    }
+    ++recordGeneration_;
+    closeRecordDevice();
     if (!writer_.headerWritten()) writer_.WriteWaveHeader(lastErrorText);
     writer_.close();
     recordingActive_ = false;
-    recordDevice_.reset();
+}
+
+void WaveIn::failRecording(const QString& reason) {
+    if (!recordingActive_) return;
+    recordingFailure_ = RecordingFailure{writer_.outputPath(), reason};
+    StopRecording();
 }
 
 void WaveIn::ToggleRecordingPause() {
@@ -220,7 +240,9 @@ void WaveIn::writeRecordingBuffer(const QByteArray& bytes) {
         if (!writer_.open(firstFreeFileName(recordPath_), recordFormat_, recordBufferBytes_, error))
             lastErrorText = error;
     }
-    writer_.WriteData(bytes, lastErrorText);
+    // A write that fails (disk full, device gone) ends the recording: going on
+    // would leave a gap where the lost sound was, or fail the same way again.
+    if (!writer_.WriteData(bytes, lastErrorText)) failRecording(lastErrorText);
 }
 
 bool WaveIn::CallbackProc(QObject*, QEvent* event) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QEvent;
@@ -17,6 +19,12 @@ namespace zorvan {
 
 class AudioInput;
 class Dialogs;
+
+// A recording that ended by itself: the file it was writing and why.
+struct RecordingFailure {
+    QString path;
+    QString reason;
+};
 
 // The capture module: the monitoring stream that feeds the level meter and the
 // recording stream that feeds the output file, both on the default input.
@@ -66,6 +74,10 @@ public:
     // The last error met while re-queuing or writing; blank when none.
     QString lastErrorText;
 
+    // A recording stopped by a failed write or a lost capture stream, once;
+    // empty when none. The file is closed with a header matching its bytes.
+    std::optional<RecordingFailure> takeRecordingFailure() { return std::exchange(recordingFailure_, std::nullopt); }
+
     // The devices, for feeding bytes in tests; null when the stream is closed.
     WaveInDevice* monitorDevice() { return monitorDevice_.get(); }
     WaveInDevice* recordDevice() { return recordDevice_.get(); }
@@ -84,6 +96,9 @@ private:
     class Hook;
     void showDeviceError(const QString& text);
     void writeRecordingBuffer(const QByteArray& bytes);
+    void closeRecordDevice();
+    // Ends the running recording as StopRecording does and keeps why.
+    void failRecording(const QString& reason);
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -104,6 +119,8 @@ private:
     qint64 maxFileBytes_ = kMaxWavFileBytes;
     std::unique_ptr<Hook> hook_;
     std::array<qint16, 2048> chunk_{}; // aligned copy of a monitoring chunk
+    std::optional<RecordingFailure> recordingFailure_;
+    int recordGeneration_ = 0; // which recording a deferred stream failure belongs to
 
     // The headers live for the whole run; their memory for one stream.
     std::array<WaveHeader, kMonitorBuffers> monitorHeaders_{};

@@ -77,9 +77,10 @@ void PrivateSoundServer::kill() {
     server_.waitForFinished(10000);
 }
 
-RxSim::RxSim(const QByteArray& bandText, Audio audio) {
+RxSim::RxSim(const QByteArray& bandText, Audio audio, const QString& linkPath) {
     QStringList args{QStringLiteral("--sink"), QStringLiteral("rx")};
     if (audio == Audio::None) args = {QStringLiteral("--no-audio")};
+    if (!linkPath.isEmpty()) args << QStringLiteral("--link") << linkPath;
     if (!bandText.isEmpty()) {
         QFile band(dir_.filePath(QStringLiteral("band.txt")));
         band.open(QIODevice::WriteOnly);

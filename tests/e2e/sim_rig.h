@@ -39,7 +39,9 @@ class RxSim {
 public:
     enum class Audio { Played, None };
     // `bandText`: the band file's content; the default band when empty.
-    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played);
+    // `linkPath`: also reachable under this stable name (--link), as a USB
+    // adapter keeps its name when it comes back.
+    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played, const QString& linkPath = {});
     ~RxSim();
     // The pseudo-terminal the station opens; empty when the simulator did not start.
     QString device() const { return device_; }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,73 @@ TEST_F(StationOnSimulator, ChannelScanRecordsEveryLoudChannelAndNoQuietOneInEach
     }
 }
 
+// The receiver's line goes away during a channel scan and comes back under the
+// same name: the scan waits, no recording is made meanwhile, and it goes on
+// by itself, the receiver tuned to its channels again.
+TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenItIsBack) {
+    sim.reset();
+    simBand = "the next test starts its own";
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath("receiver");
+    auto live = std::make_unique<RxSim>(kThreeChannelBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    RealPartsRig r;
+    Station& st = r.rig.station();
+    r.openPort(link);
+    ASSERT_TRUE(live->waitForLine("tune 1000 02 04"));
+    r.op.clickTab(2);
+    const QString folder = r.rig.home.filePath("scan");
+    QDir().mkpath(folder);
+    r.rig.dialogs.folderAnswers.push_back(folder);
+    r.op.press("Command97");
+    for (const float mhz : {145.5f, 439.1f, 433.5f}) {
+        st.view.markMHz = mhz; // the mark an operator's click on the spectrum leaves
+        r.op.press("Command69"); // NFM
+        r.op.press("Command77"); // 15 kHz
+        r.op.scrollTo("VScroll5", 191);
+        r.type("Text25", "2");
+        if (!r.rig.get<QCheckBox>("Check1")->isChecked()) r.op.press("Check1");
+        r.op.press("Command80"); // "добавить"
+    }
+    ASSERT_EQ(st.channels.channelCount, 3);
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command86"); // "пуск"
+    // The station's clock stands still: the loud first channel is recorded until the line goes.
+    ASSERT_TRUE(live->waitForLine("tune 145500000 05 02")) << "the scan reached the first channel";
+    QTest::qWait(500);
+
+    live->kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    EXPECT_FALSE(st.waveIn.recordingActive()) << "a recording on a dead line";
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+    const double pausedAt = st.channels.scan.scanFrequency;
+    QTest::qWait(2500);
+    EXPECT_EQ(st.channels.scan.scanFrequency, pausedAt) << "the scan stepped on a dead line";
+    EXPECT_FALSE(st.waveIn.recordingActive());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore) << "a recording made while the line was gone";
+
+    live = std::make_unique<RxSim>(kThreeChannelBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost; }, 5000)) << "not back within 5 s";
+    // The scan goes on: the new receiver is tuned to every channel in turn.
+    // The station's clock is moved on meanwhile, so a recording the scan makes ends.
+    const auto tunedAfterwards = [&](const char* line) {
+        return QTest::qWaitFor(
+            [&] {
+                r.rig.clock.advanceSeconds(1);
+                return live->log().contains(QString::fromLatin1(line));
+            },
+            15000);
+    };
+    EXPECT_TRUE(tunedAfterwards("tune 439100000 05 02"))
+        << "Timer5 " << r.rig.window->timers().isEnabled("Timer5") << " Timer11 "
+        << r.rig.window->timers().isEnabled("Timer11") << " recording " << st.recorder.autoRecordActive
+        << "; the receiver's lines: " << live->log().join(" | ").toStdString();
+    EXPECT_TRUE(tunedAfterwards("tune 433500000 05 02"));
+    r.op.press("Command87"); // "стоп"
+    EXPECT_TRUE(r.rig.dialogs.shown.empty()) << r.rig.dialogs.messageTexts().join(" | ").toStdString();
+}
+
 // Combo1 entries by index, Combo3 entries by index (= hold code).
 constexpr int kNfm50 = 2, kNfm15 = 3;
 constexpr int kNoHold = 0, kHold10s = 1;
@@ -401,6 +469,59 @@ TEST_F(StationOnSimulator, BandScanPassStoresEachStationAtItsFrequency) {
             EXPECT_NEAR(weighted[i] / weights[i], stations[i], kStep + kSlack) << stations[i];
         }
     }
+}
+
+// The receiver's line goes away mid-sweep (the simulator killed) and comes
+// back under the same name: the sweep pauses with nothing stored meanwhile,
+// and goes on by itself, its entries after that at the stations.
+TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItIsBack) {
+    sim.reset();
+    simBand = "the next test starts its own";
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath("receiver");
+    auto live = std::make_unique<RxSim>(kTwoStationBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    RealPartsRig r;
+    Station& st = r.rig.station();
+    r.openPort(link);
+    ASSERT_TRUE(live->waitForLine("tune 1000 02 04"));
+    planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command47"); // "пуск"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > 145.35; }, 30000));
+
+    live->kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    const std::size_t storedBefore = entries(st).size();
+    const double pausedAt = st.tuning.tuneMHz;
+    ASSERT_LT(pausedAt, 145.6) << "paused too late to hear the second station after";
+    QTest::qWait(2500);
+    EXPECT_EQ(entries(st).size(), storedBefore) << "stored while the line was gone";
+    EXPECT_EQ(st.tuning.tuneMHz, pausedAt) << "the sweep stepped on a dead line";
+    EXPECT_TRUE(r.rig.dialogs.shown.empty());
+
+    live = std::make_unique<RxSim>(kTwoStationBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost && st.tuning.tuneMHz > pausedAt + 0.05; }, 5000))
+        << "not resumed within 5 s; lost " << st.link.lost << " at " << st.tuning.tuneMHz;
+    EXPECT_TRUE(live->log().contains("tune 1000 02 04")) << "the start-up sequence again";
+    EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
+    // On to the next pass: the simulator's new sound stream may take a moment to flow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.sweep.passCount >= 3; }, 60000)) << "at " << st.tuning.tuneMHz;
+    r.op.press("Command48"); // "стоп"
+
+    const std::vector<ResultCell> found = entries(st);
+    int atSecond = 0;
+    for (std::size_t i = storedBefore; i < found.size(); ++i) {
+        const ResultCell& c = found[i];
+        const auto near = [&](double station) {
+            return c.frequencyMHz >= station - kHalfBandMHz - 1e-9 && c.frequencyMHz <= station + kHalfBandMHz + kLagMHz;
+        };
+        atSecond += near(145.7);
+        EXPECT_TRUE(near(145.2) || near(145.7)) << "an entry where the band is empty: " << c.frequencyMHz;
+    }
+    EXPECT_GT(atSecond, 0) << "nothing stored at 145.7 after the line came back";
 }
 
 TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {

@@ -261,7 +261,10 @@ TEST_F(ReceiverConnection, PollWithASilentReceiverReturnsAtOnce) {
     EXPECT_EQ(device.flushes - flushesBefore, 10) << "the port is flushed at every tick";
 }
 
-TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
+// The far end of a real pseudo-terminal hangs up: the next write fails with a
+// device error, and the station marks the line lost and retries, saying
+// nothing in a message box.
+TEST_F(ReceiverConnection, ReceiverGoneWhileOpenIsNoticedWithoutAMessageBox) {
     rig.click("BTNOpenCom");
     ASSERT_TRUE(peer.waitForBytes(startupBytes().size()));
     peer.hangUp();
@@ -270,7 +273,20 @@ TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
     t.tuneMHz = 145.5;
     SplitFrequency(t);
     SendTuneCommand(rig.station());
-    for (int i = 0; i < 3; ++i) rig.fire("TMRComm");
+    // The hang-up reaches this end a moment later; the reply poll's reads find it too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!rig.station().link.lost) {
+                t.tuneMHz += 0.01;
+                SplitFrequency(t);
+                SendTuneCommand(rig.station());
+                rig.fire("TMRComm");
+            }
+            return rig.station().link.lost;
+        },
+        5000));
+    EXPECT_TRUE(rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    EXPECT_TRUE(rig.window->timers().isEnabled("tmrRelink"));
     EXPECT_TRUE(rig.dialogs.shown.empty());
 
     rig.click("BTNCloseCom");
