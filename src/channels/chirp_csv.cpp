@@ -217,6 +217,12 @@ bool readMemory(const Record& r, const Columns& c, ImportedRows& rows, QHash<lon
     const QString skip = field(r, c.of("Skip")).trimmed();
     const int record = skip == QLatin1String("S") ? 0 : 1;
     const QString name = joinComment(field(r, c.of("Name")), field(r, c.of("Comment")));
+    // Held to the limit joined, so that the parts written again read back.
+    if (name.size() > kMostForeignTextChars) {
+        rows.remark(r.line, QStringLiteral("Name и Comment вместе длиннее %1 знаков, строка пропущена")
+                                .arg(kMostForeignTextChars));
+        return true;
+    }
     return rows.add(*hertz, mode.value_or(0), UsualFilter(mode.value_or(0)), record, name);
 }
 

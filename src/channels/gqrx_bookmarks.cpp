@@ -45,12 +45,13 @@ bool isGqrxHeading(const QString& line) {
     return line.startsWith(QLatin1String("# Tag name")) || line.startsWith(QLatin1String("# Frequency"));
 }
 
-// A name as a field: the separator and line breaks would split the line.
+// A name as a field: the separator and line breaks would split the line;
+// blanks around it are not kept.
 QString fieldText(QString name) {
     name.replace(QLatin1Char(';'), QLatin1Char(','));
-    name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    name.remove(QLatin1Char('\r'));
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return name;
+    return name.trimmed();
 }
 
 std::optional<double> numberOf(const QString& text) {
@@ -61,8 +62,8 @@ std::optional<double> numberOf(const QString& text) {
 
 // One bookmark line into the rows; false when the table is full.
 bool readBookmark(const QString& line, int number, ImportedRows& rows) {
-    if (line.size() > kMostForeignTextChars) {
-        rows.remark(number, QStringLiteral("строка длиннее %1 знаков, пропущена").arg(kMostForeignTextChars));
+    if (line.size() > 2 * kMostForeignTextChars) {
+        rows.remark(number, QStringLiteral("строка длиннее %1 знаков, пропущена").arg(2 * kMostForeignTextChars));
         return true;
     }
     const QStringList f = line.split(QLatin1Char(';'));
@@ -83,14 +84,19 @@ bool readBookmark(const QString& line, int number, ImportedRows& rows) {
         rows.remark(
             number,
             QStringLiteral("модуляция «%1» не поддерживается: канал без модуляции").arg(modeText.left(40)));
+    const QString name = f[1].trimmed();
+    if (name.size() > kMostForeignTextChars) {
+        rows.remark(number, QStringLiteral("имя длиннее %1 знаков, строка пропущена").arg(kMostForeignTextChars));
+        return true;
+    }
     const auto bandwidth = numberOf(f[3]);
-    const int filter =
-        bandwidth ? NearestFilter(mode.value_or(0), *bandwidth) : UsualFilter(mode.value_or(0));
+    const int filter = bandwidth && *bandwidth > 0 ? NearestFilter(mode.value_or(0), *bandwidth)
+                                                   : UsualFilter(mode.value_or(0));
     bool record = false;
     if (f.size() == 5)
         for (const QString& tag : f[4].split(QLatin1Char(',')))
             record = record || tag.trimmed() == kRecordTag;
-    return rows.add(*hertz, mode.value_or(0), filter, record ? 1 : 0, f[1].trimmed());
+    return rows.add(*hertz, mode.value_or(0), filter, record ? 1 : 0, name);
 }
 
 } // namespace
@@ -119,7 +125,8 @@ bool ReadGqrxBookmarks(const QByteArray& bytes, LoadedChannels& out, QString& er
         while (i < lines.size() && !lines[i].trimmed().isEmpty())
             ++i;
     for (; i < lines.size() && !rows.full(); ++i) {
-        const QString line = lines[i].trimmed();
+        // A lone CR inside a line is no separator: dropped, as the writer does.
+        const QString line = QString(lines[i]).remove(QLatin1Char('\r')).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         if (!readBookmark(line, i + 1, rows)) break;
     }

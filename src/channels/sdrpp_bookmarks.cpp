@@ -73,7 +73,7 @@ std::optional<Bookmark> readBookmark(const QString& name, const QJsonValue& valu
                                    .arg(int(m) == kSdrppDsb ? QStringLiteral("DSB") : QStringLiteral("RAW"));
     }
     const QJsonValue bandwidth = o.value(QStringLiteral("bandwidth"));
-    b.filter = bandwidth.isDouble() ? NearestFilter(b.mode, bandwidth.toDouble()) : UsualFilter(b.mode);
+    b.filter = bandwidth.toDouble() > 0 ? NearestFilter(b.mode, bandwidth.toDouble()) : UsualFilter(b.mode);
     return b;
 }
 

@@ -149,8 +149,8 @@ const Form kForms[] = {
      [](const ChannelRecord& r) {
          ChannelRecord e = fresh(r);
          e.recordSignal = 0; // no record flag
-         if (r.filter == 0) e.filter = usualFilter(r.mode);
          if (r.mode == 0) e.mode = 2; // written as RAW, read as AM
+         if (r.filter == 0) e.filter = usualFilter(e.mode);
          if (r.comment == "!Аэропорт Пулково ATIS" && r.filter == 4) e.comment = "!Аэропорт Пулково ATIS (2)";
          return e;
      },
