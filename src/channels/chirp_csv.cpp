@@ -207,7 +207,13 @@ bool readMemory(const Record& r, const Columns& c, ImportedRows& rows, QHash<lon
                                 .arg(frequency.left(40)));
         return true;
     }
-    locations.insert(location, r.line);
+    const QString name = joinComment(field(r, c.of("Name")), field(r, c.of("Comment")));
+    // Held to the limit joined, so that the parts written again read back.
+    if (name.size() > kMostForeignTextChars) {
+        rows.remark(r.line, QStringLiteral("Name и Comment вместе длиннее %1 знаков, строка пропущена")
+                                .arg(kMostForeignTextChars));
+        return true;
+    }
     const QString modeText = field(r, c.of("Mode")).trimmed();
     const auto mode = modeOfChirp(modeText);
     if (!mode)
@@ -216,13 +222,7 @@ bool readMemory(const Record& r, const Columns& c, ImportedRows& rows, QHash<lon
             QStringLiteral("модуляция «%1» не поддерживается: канал без модуляции").arg(modeText.left(40)));
     const QString skip = field(r, c.of("Skip")).trimmed();
     const int record = skip == QLatin1String("S") ? 0 : 1;
-    const QString name = joinComment(field(r, c.of("Name")), field(r, c.of("Comment")));
-    // Held to the limit joined, so that the parts written again read back.
-    if (name.size() > kMostForeignTextChars) {
-        rows.remark(r.line, QStringLiteral("Name и Comment вместе длиннее %1 знаков, строка пропущена")
-                                .arg(kMostForeignTextChars));
-        return true;
-    }
+    locations.insert(location, r.line);
     return rows.add(*hertz, mode.value_or(0), UsualFilter(mode.value_or(0)), record, name);
 }
 
