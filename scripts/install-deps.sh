@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox libhamlib-utils
   fonts-dejavu-core imagemagick
+  chirp
 )
 
 missing=()

@@ -20,18 +20,13 @@ namespace zorvan {
 
 namespace {
 
+// The filters each mode enables are FilterAllowed's.
 struct ModeButton {
     int mode;
     const char* text; // Text21, with its leading space
-    std::array<bool, 5> filters; // "3", "6", "15", "50", "230" enabled
 };
 constexpr std::array<ModeButton, 6> kModeButtons = {{
-    {5, " NFM", {false, true, true, true, false}},
-    {6, " WFM", {false, false, false, true, true}},
-    {2, " AM", {true, true, true, true, false}},
-    {7, " LSB", {true, true, false, false, false}},
-    {1, " USB", {true, true, false, false, false}},
-    {3, " SW", {true, true, false, false, false}},
+    {5, " NFM"}, {6, " WFM"}, {2, " AM"}, {7, " LSB"}, {1, " USB"}, {3, " SW"},
 }};
 
 // The "3" button writes its own spelling, which save does not take for a name.
@@ -73,7 +68,8 @@ void ChooseEditorMode(Station& st, int button) {
     const ModeButton& b = kModeButtons[size_t(button)];
     st.channels.editorMode = b.mode;
     ui(st).modeName->setText(QString::fromUtf8(b.text));
-    for (size_t i = 0; i < b.filters.size(); ++i) ui(st).filterButtons[i]->setEnabled(b.filters[i]);
+    for (size_t i = 0; i < ui(st).filterButtons.size(); ++i)
+        ui(st).filterButtons[i]->setEnabled(FilterAllowed(b.mode, int(i) + 1));
     st.channels.editorFilter = 0;
     ui(st).filterName->clear();
 }

@@ -2,6 +2,7 @@
 
 #include "channels/channel_controls.h"
 #include "channels/channel_editing.h"
+#include "channels/channel_formats.h"
 #include "channels/channel_list.h"
 #include "channels/channel_table.h"
 #include "platform/clock.h"
@@ -22,6 +23,24 @@ namespace {
 void showError(Station& st, const char* what, const QString& path, const QString& reason) {
     st.services.dialogs->message(QString::fromUtf8(what) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
                                  MessageIcon::Error, st.caption);
+}
+
+// Lines named in one message; past these the rest are counted.
+constexpr int kRemarksShown = 30;
+
+// What a load left out or changed, in one message: the row limit and the lines.
+void showLoadRemarks(Station& st, const QString& path, const LoadedChannels& loaded) {
+    QStringList lines;
+    if (loaded.truncated) lines << QStringLiteral("В базе больше 3001 канала: загружены первые 3001");
+    if (!loaded.remarks.isEmpty()) {
+        if (!lines.isEmpty()) lines << QString();
+        lines << QStringLiteral("Пропущено или изменено при чтении:") << path;
+        lines << loaded.remarks.mid(0, kRemarksShown);
+        if (loaded.remarks.size() > kRemarksShown)
+            lines << QStringLiteral("… и ещё %1").arg(loaded.remarks.size() - kRemarksShown);
+    }
+    if (!lines.isEmpty())
+        st.services.dialogs->message(lines.join(QLatin1Char('\n')), MessageIcon::Warning, st.caption);
 }
 
 } // namespace
@@ -45,12 +64,13 @@ void SaveChannelBase(Station& st) {
 
 void LoadChannelBase(Station& st) {
     const ChannelControls& ui = *st.channels.ui;
-    const QString path = st.services.dialogs->chooseFile(QStringLiteral("загрузить базу"), QString(),
-                                                         QStringLiteral("База каналов (*.mdb);;Все файлы (*)"));
+    const FileChoice chosen = st.services.dialogs->chooseTypedFile(QStringLiteral("загрузить базу"), QString(),
+                                                                   ChannelTypeList(true), false);
+    const QString& path = chosen.path;
     if (path.isEmpty()) return;
     LoadedChannels loaded;
     QString error;
-    if (!ReadChannelFile(path, loaded, error)) {
+    if (!ReadChannelList(path, chosen.type, loaded, error)) {
         showError(st, "Не удалось загрузить базу каналов", path, error);
         return;
     }
@@ -62,9 +82,18 @@ void LoadChannelBase(Station& st) {
     UpdateListBar(st);
     DrawChannelList(*ui.list, ch.channelTable, 0, ch.channelCount - 1, false);
     RequestSpectrumRedraw(st);
-    if (loaded.truncated)
-        st.services.dialogs->message(QStringLiteral("В базе больше 3001 канала: загружены первые 3001"),
-                                     MessageIcon::Warning, st.caption);
+    showLoadRemarks(st, path, loaded);
+}
+
+void ExportChannelList(Station& st) {
+    const FileChoice chosen =
+        st.services.dialogs->chooseTypedFile(QStringLiteral("экспорт"), QString(), ChannelTypeList(false), true);
+    if (chosen.path.isEmpty()) return;
+    const ChannelFormat format = ExportFormat(chosen.path, chosen.type);
+    const QString path = WithFormatEnding(chosen.path, format);
+    QString error;
+    if (WriteChannelList(format, st.channels.channelTable, st.channels.channelCount, path, error).isEmpty())
+        showError(st, "Не удалось экспортировать каналы", path, error);
 }
 
 } // namespace zorvan

@@ -47,4 +47,13 @@ QString QtDialogs::chooseFile(const QString& title, const QString& folder, const
     return QFileDialog::getOpenFileName(owner_, title, folder, QtFileFilter(filter));
 }
 
+FileChoice QtDialogs::chooseTypedFile(const QString& title, const QString& folder, const QString& types,
+                                      bool forWriting) {
+    FileChoice c;
+    c.path = forWriting ? QFileDialog::getSaveFileName(owner_, title, folder, types, &c.type)
+                        : QFileDialog::getOpenFileName(owner_, title, folder, types, &c.type);
+    if (c.path.isEmpty()) c.type.clear();
+    return c;
+}
+
 } // namespace zorvan
