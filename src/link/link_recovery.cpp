@@ -22,6 +22,7 @@ public:
     void message(const QString&, MessageIcon, const QString&) override {}
     QString pickFolder(const QString&) override { return {}; }
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
 };
 
 void restoreTuning(Station& st) {
