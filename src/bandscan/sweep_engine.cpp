@@ -1,5 +1,6 @@
 #include "bandscan/sweep_engine.h"
 
+#include "activity/activity_feed.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
 #include "panel/levels_antenna.h"
@@ -233,6 +234,9 @@ void SweepStep(Station& st) {
     st.bandscanControls.stopButton->setEnabled(true);
     timer(st, "Timer8", false);
     timer(st, "Timer7", false);
+    // The level was measured on the frequency tuned now: locked out, it counts as
+    // nothing heard (no entry, no hold, no auto-stop).
+    if (IsLockedOut(st, f, step)) level = 0;
     f = roundToKHz(f + step);
     if (s.bandHeight < 20) timer(st, "Timer8", true);
     SetLamp(st, false);
@@ -263,6 +267,7 @@ void SweepStep(Station& st) {
         f = roundToKHz(f);
         StoreResult(st, f, level, kOrdinaryRowLimit, true);
     }
+    FeedSweepStep(st, f, level);
 
     DrawTuningMark(st);
     tune(st);
@@ -297,6 +302,7 @@ void HoldTick(Station& st) {
             f = roundToKHz(f + st.plan.activeRange.stepMHz);
         }
     }
+    if (s.holdState == 1) FeedHold(st);
     if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil) finishHold(st);
     if (s.holdState == 0) handBackToStep(st);
 }

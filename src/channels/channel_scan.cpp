@@ -1,5 +1,6 @@
 #include "channels/channel_scan.h"
 
+#include "activity/activity_feed.h"
 #include "channels/channel_controls.h"
 #include "channels/channel_table.h"
 #include "link/command_set.h"
@@ -225,9 +226,10 @@ void ChannelScanStep(Station& st) {
     ChannelScanState& s = st.channels.scan;
     RecorderState& rec = st.recorder;
     s.signalThisTick = 0;
+    FeedChannelScan(st);
 
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    if (s.skipSignalTest == 0 && rec.signalLevel > kSignalFactor / gain) {
+    if (s.skipSignalTest == 0 && rec.signalLevel > kSignalFactor / gain && !ChannelLockedOut(st)) {
         ++s.signalTicks;
         s.signalThisTick = 1;
         if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {

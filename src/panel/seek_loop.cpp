@@ -1,5 +1,6 @@
 #include "panel/seek_loop.h"
 
+#include "activity/activity_feed.h"
 #include "panel/frequency_entry.h"
 #include "panel/status_display.h"
 #include "link/command_set.h"
@@ -21,10 +22,13 @@ constexpr double kSeekStopPercent = 30;
 // Hold times are counted in units of 0.00001 day (0.864 s).
 constexpr double kHoldUnitDays = 0.00001;
 
+// A signal on a locked-out frequency does not stop the seek.
+bool lockedHere(const Station& st) { return IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz); }
+
 // Measures again and stops the seek when a signal is heard.
 void measureAndStopOnSignal(Station& st) {
     UpdateSignalLevel(st);
-    if (st.recorder.signalLevel > 1 / st.view.levelGain) st.tuning.seekDirection = 0;
+    if (st.recorder.signalLevel > 1 / st.view.levelGain && !lockedHere(st)) st.tuning.seekDirection = 0;
 }
 
 void startAutoRecording(Station& st) {
@@ -86,12 +90,13 @@ void SeekTick(Station& st) {
 
     UpdateSignalLevel(st);
     const long long firstPercent = LevelPercent(st.recorder.signalLevel);
+    const bool startLocked = lockedHere(st);
     // Checked before stepping, so a seek asked for on a signal does not move.
-    if (st.recorder.signalLevel > 1 / st.view.levelGain) t.seekDirection = 0;
+    if (st.recorder.signalLevel > 1 / st.view.levelGain && !startLocked) t.seekDirection = 0;
     if (t.seekDirection == 1) t.tuneMHz += t.tuneStepMHz;
     if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
     t.tuneMHz = roundToKHz(t.tuneMHz);
-    if (firstPercent > kSeekStopPercent) t.seekDirection = 0;
+    if (firstPercent > kSeekStopPercent && !startLocked) t.seekDirection = 0;
     t.tuneMHz = KeepInTuningRange(t.tuneMHz);
 
     SplitFrequency(t);
@@ -111,6 +116,7 @@ void SeekTick(Station& st) {
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
     measureAndStopOnSignal(st);
+    FeedSeek(st);
 }
 
 void DrawTuningMark(Station& st) {

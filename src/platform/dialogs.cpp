@@ -1,7 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace zorvan {
 
@@ -28,5 +30,7 @@ QString QtDialogs::pickFolder(const QString& title) {
 QString QtDialogs::chooseFile(const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(owner_, title, folder, filter);
 }
+
+bool QtDialogs::openFolder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 } // namespace zorvan

@@ -21,6 +21,8 @@ public:
     virtual QString pickFolder(const QString& title) = 0;
     // A file path, or the empty text when cancelled.
     virtual QString chooseFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // Shows a folder in the desktop's file manager; false when none could.
+    virtual bool openFolder(const QString& path) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -30,6 +32,7 @@ public:
     void message(const QString& text, MessageIcon icon, const QString& title) override;
     QString pickFolder(const QString& title) override;
     QString chooseFile(const QString& title, const QString& folder, const QString& filter) override;
+    bool openFolder(const QString& path) override;
 
 private:
     QWidget* owner_;
@@ -50,6 +53,10 @@ public:
     QString chooseFile(const QString& title, const QString&, const QString&) override {
         return next(fileAnswers, title);
     }
+    bool openFolder(const QString& path) override {
+        openedFolders << path;
+        return true;
+    }
     QStringList messageTexts() const {
         QStringList l;
         for (const auto& s : shown) l << s.text;
@@ -60,6 +67,7 @@ public:
     std::deque<QString> folderAnswers;
     std::deque<QString> fileAnswers;
     QStringList pickerTitles;
+    QStringList openedFolders;
 
 private:
     QString next(std::deque<QString>& q, const QString& title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity/activity_state.h"
 #include "bandscan/bandscan_controls.h"
 #include "bandscan/view_state.h"
 #include "channels/channel_state.h"
@@ -40,6 +41,7 @@ struct Station {
     BandScanControls bandscanControls; // resolved by wireBandscan
     ChannelState channels;
     RecorderState recorder;
+    ActivityState activity;
 
     SerialPort serialPort; // the serial channel module
     WaveIn waveIn;         // the capture module
