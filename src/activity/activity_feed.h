@@ -14,7 +14,8 @@ bool IsLockedOut(const Station& station, double frequencyMHz, double stepMHz);
 bool ChannelLockedOut(const Station& station);
 
 // One feed per source: what the station heard on the frequency it credits the
-// level to, in the terms of that source. Each is one call in its loop.
+// level to (today the frequency tuned while the level was measured), in the
+// terms of that source. Each is one call in its loop.
 void FeedSweepStep(Station& station, double frequencyMHz, double level);
 void FeedHold(Station& station);
 void FeedSeek(Station& station);

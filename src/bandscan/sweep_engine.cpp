@@ -236,7 +236,8 @@ void SweepStep(Station& st) {
     timer(st, "Timer7", false);
     // The level was measured on the frequency tuned now: locked out, it counts as
     // nothing heard (no entry, no hold, no auto-stop).
-    if (IsLockedOut(st, f, step)) level = 0;
+    const double heardMHz = f;
+    if (IsLockedOut(st, heardMHz, step)) level = 0;
     f = roundToKHz(f + step);
     if (s.bandHeight < 20) timer(st, "Timer8", true);
     SetLamp(st, false);
@@ -267,7 +268,7 @@ void SweepStep(Station& st) {
         f = roundToKHz(f);
         StoreResult(st, f, level, kOrdinaryRowLimit, true);
     }
-    FeedSweepStep(st, f, level);
+    FeedSweepStep(st, heardMHz, level);
 
     DrawTuningMark(st);
     tune(st);

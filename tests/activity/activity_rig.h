@@ -5,6 +5,7 @@
 #include "sim/band.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTableView>
 
@@ -28,21 +29,28 @@ struct SweepRig : BandScanRig {
         const sim::Reception r = sim::receive(band, llround(mhz * 1e6), 7500, true, 0);
         return r.station ? 10.0 * r.strength : 0;
     }
-    // Sweeps until `passes` passes are over. The engine credits a step's level
-    // to the frequency the step moves to: the receiver hears that one.
+    // Sweeps until `passes` passes are over, the receiver hearing the
+    // frequency it is tuned to.
     void sweep(int passes) {
         press("Command47");
         for (int guard = 0; guard < 1000 && station().sweep.passCount <= passes; ++guard) {
-            setLevel(levelAt(station().tuning.tuneMHz + station().plan.activeRange.stepMHz));
+            setLevel(levelAt(station().tuning.tuneMHz));
             clock.advanceSeconds(1);
             fire("Timer3");
         }
         setLevel(0);
     }
+    // A right click: the button, then the context-menu request the window
+    // system makes of it. The menu it opens, if any.
+    static QMenu* rightClick(QWidget* view, QPoint at) {
+        QTest::mouseClick(view, Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &request);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
     // Opens a view's context menu with a right click and picks an entry by its text.
     bool chooseFromMenu(QWidget* view, const QString& entry, QPoint at = QPoint(5, 5)) {
-        QTest::mouseClick(view, Qt::RightButton, {}, at);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = rightClick(view, at);
         if (!menu) return false;
         for (QAction* a : menu->actions())
             if (a->text() == entry) {
@@ -53,8 +61,7 @@ struct SweepRig : BandScanRig {
         return false;
     }
     QStringList menuEntries(QWidget* view, QPoint at = QPoint(5, 5)) {
-        QTest::mouseClick(view, Qt::RightButton, {}, at);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = rightClick(view, at);
         QStringList l;
         if (!menu) return l;
         for (QAction* a : menu->actions())

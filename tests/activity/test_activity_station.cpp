@@ -4,6 +4,7 @@
 #include "activity/activity_rig.h"
 #include "activity/activity_table.h"
 #include "activity/lockout_list.h"
+#include "channels/channel_controls.h"
 #include "channels/channel_files.h"
 #include "channels/channel_rig.h"
 #include "platform/dialogs.h"
@@ -175,9 +176,7 @@ TEST(ActivityWindow, OpensFromTheSignalLogsMenuSortsAndFilters) {
 
 TEST(ActivityWindow, OpensFromTheReceiverPanelsStatusDisplay) {
     PanelRig rig;
-    auto* status = rig.get<QWidget>("Picture3");
-    QTest::mouseClick(status, Qt::RightButton, {}, QPoint(5, 5));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = SweepRig::rightClick(rig.get<QWidget>("Picture3"), QPoint(5, 5));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 1);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
@@ -295,7 +294,7 @@ TEST(AddToChannels, AFullTableGivesTheMessageAndAddsNothing) {
     rig.sweep(1);
     ChannelState& ch = rig.station().channels;
     for (int i = 0; i < kChannelRows; ++i)
-        ch.channelTable[std::size_t(i)].frequencyMHz = 100 + i * 0.1;
+        ch.channelTable[std::size_t(i)].frequencyMHz = 1000 + i * 0.1;
     ch.channelCount = kChannelRows;
     ASSERT_TRUE(rig.chooseFromMenu(rig.get<QWidget>("Picture9"), "журнал активности…"));
     selectRows(rig.activityWindow()->table(), {0});
@@ -317,10 +316,14 @@ TEST(LockoutsInTheWindow, LockedFromARecordRemovedAndCleared) {
     QStringList notes;
     EXPECT_EQ(ReadLockouts(rig.station().activity.lockoutPath, notes).size(), 2u);
 
-    // The next pass passes over them.
+    // The next pass passes over their steps: what is left of those stations
+    // is heard on the steps beside them (a lockout covers half a step).
     rig.sweep(2);
-    ASSERT_EQ(rig.station().activity.recent.size(), 4u);
-    EXPECT_DOUBLE_EQ(rig.station().activity.recent[3].frequencyMHz, 145.45);
+    QStringList heard;
+    const auto& recent = rig.station().activity.recent;
+    for (std::size_t i = 3; i < recent.size(); ++i)
+        heard << QString::number(recent[i].frequencyMHz, 'f', 3);
+    EXPECT_EQ(heard, QStringList({"145.450", "145.595", "145.605", "145.695", "145.705"}));
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::mouseClick(w->findChild<QWidget*>("cmdLockoutRemove"), Qt::LeftButton);

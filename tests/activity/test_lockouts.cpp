@@ -150,8 +150,13 @@ TEST(LockedSweep, TheAutoStopDoesNotStopOnALockedStation) {
     }
 }
 
+// The receiver made before the window that is given it.
+struct WithReceiver {
+    TunedReceiver receiver;
+};
+
 // The receiver panel seeking up at 10 kHz from 145.46 over a station.
-struct LockedSeek : WindowRig {
+struct LockedSeek : WithReceiver, WindowRig {
     explicit LockedSeek(double stationMHz) : WindowRig(&receiver), localeGuard(LocaleGuard::point()) {
         int error = 0;
         receiver.open(QStringLiteral("/dev/ttyS2"), error);
@@ -184,7 +189,7 @@ TEST(LockedSeek, TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
 
 // A channel scan over two recorded channels, the receiver hearing a station
 // on one of them; 145.500 locked out.
-struct LockedScan : ChannelRig {
+struct LockedScan : WithReceiver, ChannelRig {
     explicit LockedScan(double stationMHz) : ChannelRig(LocaleGuard::point(), &receiver) {
         int error = 0;
         receiver.open(QStringLiteral("/dev/ttyS2"), error);
@@ -205,7 +210,6 @@ struct LockedScan : ChannelRig {
         }
     }
     QStringList recordings() { return QDir(folder).entryList(QDir::Files); }
-    TunedReceiver receiver;
     QString folder;
     bool loud = false;
 };
