@@ -1,12 +1,8 @@
-// The activity log's cost: a sweep step with a signal, logging on and off
-// (every step its own transmission, so every step writes a line: the worst
-// case); the activity window showing and sorting 10 000 records, and taking
-// one more while full. Counter: longest single call in ms (the stall a user
-// would see).
+// The activity window: showing and sorting 10 000 records, and taking one
+// more while full. Counter: longest single call in ms (the stall a user would
+// see). The sweep step with logging on and off is in bench_bandscan.
 #include "activity/activity_feed.h"
 #include "activity/activity_window.h"
-#include "bandscan/spectrum_view.h"
-#include "bandscan/sweep_engine.h"
 #include "bench_window.h"
 #include "platform/timer_table.h"
 
@@ -26,33 +22,6 @@ struct Window : BenchWindow {
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
-
-void BM_SweepStepWithSignalLogging(benchmark::State& state) {
-    Window w;
-    Station& st = w.st();
-    st.activity.loggingOn = state.range(0) != 0;
-    int error = 0;
-    w.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    // Three seconds between two readings of the clock: no step joins the one before.
-    w.clock.setStepPerReading(3);
-    PlanState& plan = st.plan;
-    plan.scanPlan[1] = ScanRange{100, 3000, 0.025, 1, 1, 0, 0, 0, 0};
-    plan.planCount = 1;
-    plan.currentRange = 1;
-    plan.activeRange = plan.scanPlan[1];
-    st.tuning.tuneMHz = 100;
-    st.sweep.sweepActive = true;
-    st.view.levelGain = 1;
-    RedrawFrame(st);
-    for (auto _ : state) {
-        st.recorder.signalLevel = 500;
-        SweepStep(st);
-        if (st.sweep.resultRow > 300000) st.sweep.resultRow = 0;
-        if (w.serial.writes.size() > 10000) w.serial.writes.clear();
-    }
-    state.counters["records"] = double(st.activity.recent.size());
-}
-BENCHMARK(BM_SweepStepWithSignalLogging)->Arg(0)->Arg(1)->ArgName("logging")->Unit(benchmark::kMicrosecond);
 
 ActivityRecord someRecord(int i) {
     ActivityRecord r;

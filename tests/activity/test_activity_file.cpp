@@ -2,6 +2,7 @@
 // failures that leave no half line, and a killed writer.
 #include "activity/activity_file.h"
 #include "activity/activity_recorder.h"
+#include "activity/python_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,17 +31,17 @@ ActivityRecord record(QDateTime start, double mhz, ActivitySource source, const 
     return r;
 }
 
-// The rows of a CSV file as Python's csv module reads them (a dict per row).
+// The rows of a CSV file as Python's csv module reads them, each an object by the header's names.
 QJsonArray pythonRows(const QString& path) {
-    QProcess py;
-    py.start("python3", {"-c",
-                         "import csv, json, sys\n"
-                         "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                         "    print(json.dumps(list(csv.DictReader(f))))\n",
-                         path});
-    EXPECT_TRUE(py.waitForFinished(30000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    const QJsonArray all = pythonCsvRows(path);
+    QJsonArray rows;
+    for (qsizetype r = 1; r < all.size(); ++r) {
+        QJsonObject row;
+        for (qsizetype c = 0; c < all[0].toArray().size(); ++c)
+            row[all[0].toArray()[c].toString()] = all[r].toArray()[c];
+        rows.append(row);
+    }
+    return rows;
 }
 
 QStringList linesOf(const QString& path) {

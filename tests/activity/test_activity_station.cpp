@@ -4,6 +4,7 @@
 #include "activity/activity_rig.h"
 #include "activity/activity_table.h"
 #include "activity/lockout_list.h"
+#include "activity/python_csv.h"
 #include "channels/channel_controls.h"
 #include "channels/channel_files.h"
 #include "channels/channel_rig.h"
@@ -23,21 +24,6 @@
 
 namespace zorvan::test {
 namespace {
-
-// The rows of the activity file as Python's csv module reads them.
-QJsonArray pythonRows(const QString& path) {
-    QProcess py;
-    py.start("python3", {"-c",
-                         "import csv, json, sys\n"
-                         "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                         "    r = csv.reader(f)\n"
-                         "    head = next(r)\n"
-                         "    print(json.dumps([head] + [row for row in r]))\n",
-                         path});
-    EXPECT_TRUE(py.waitForFinished(30000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
-}
 
 TEST(ActivityOfASweep, EveryStationEveryPassOneRecordAtItsFrequency) {
     SweepRig rig;
@@ -59,7 +45,7 @@ TEST(ActivityOfASweep, EveryStationEveryPassOneRecordAtItsFrequency) {
     }
     EXPECT_LT(recent[0].start, recent[1].start);
 
-    const QJsonArray rows = pythonRows(rig.activityFile());
+    const QJsonArray rows = pythonCsvRows(rig.activityFile());
     ASSERT_EQ(rows.size(), 7);
     EXPECT_EQ(rows[0].toArray().toVariantList(),
               QVariantList({"start", "mhz", "level", "seconds", "source", "channel", "pass", "file"}));
@@ -110,7 +96,8 @@ TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
     EXPECT_TRUE(QFileInfo::exists(wav));
     EXPECT_EQ(r.seconds, 2);
     EXPECT_EQ(r.pass, 1);
-    const QJsonArray rows = pythonRows(QDir(rig.home.path() + "/zorvan").filePath("activity-2024-12-14.csv"));
+    const QJsonArray rows =
+        pythonCsvRows(QDir(rig.home.path() + "/zorvan").filePath("activity-2024-12-14.csv"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].toArray()[7].toString(), wav);
     EXPECT_EQ(rows[1].toArray()[4].toString(), "hold");
