@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 namespace zorvan {
 namespace {
@@ -18,6 +19,14 @@ namespace {
 struct Window : BenchWindow {
     Window() { window->timers().stopAll(); }
 };
+
+// This thread's CPU time in ms: on a shared machine the wall time of one call
+// says more about the others than about it.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -41,23 +50,28 @@ void BM_ActivityWindowTenThousand(benchmark::State& state) {
     Station& st = w.st();
     for (int i = 0; i < int(kRecentRecords); ++i)
         st.activity.recent.push_back(someRecord(i));
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     for (auto _ : state) {
         delete st.activity.window;
         st.activity.window = nullptr;
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpuMs();
         ActivityWindow* win = ShowActivityWindow(st);
         QApplication::processEvents();
         win->table()->viewport()->repaint();
         longest = std::max(longest, msSince(t0));
+        longestCpu = std::max(longestCpu, cpuMs() - c0);
         for (int c = 0; c < 6; ++c) {
             t0 = std::chrono::steady_clock::now();
+            c0 = cpuMs();
             win->table()->sortByColumn(c, Qt::AscendingOrder);
             win->table()->viewport()->repaint();
             longest = std::max(longest, msSince(t0));
+            longestCpu = std::max(longestCpu, cpuMs() - c0);
         }
     }
     state.counters["longest_ms"] = longest;
+    state.counters["longest_cpu_ms"] = longestCpu;
     state.counters["rows"] = static_cast<ActivityWindow*>(st.activity.window)->table()->model()->rowCount();
 }
 BENCHMARK(BM_ActivityWindowTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -71,15 +85,18 @@ void BM_ActivityWindowTakesARecordWhileFull(benchmark::State& state) {
     ActivityWindow* win = ShowActivityWindow(st);
     win->table()->sortByColumn(1, Qt::AscendingOrder);
     QApplication::processEvents();
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     int i = int(kRecentRecords);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMs();
         KeepRecord(st, someRecord(i++));
         win->table()->viewport()->repaint();
         longest = std::max(longest, msSince(t0));
+        longestCpu = std::max(longestCpu, cpuMs() - c0);
     }
     state.counters["longest_ms"] = longest;
+    state.counters["longest_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_ActivityWindowTakesARecordWhileFull)->Unit(benchmark::kMicrosecond);
 

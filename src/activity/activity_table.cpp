@@ -85,6 +85,27 @@ void ActivityFilter::setRange(std::optional<double> low, std::optional<double> h
     invalidateRowsFilter();
 }
 
+bool ActivityFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const auto* model = static_cast<const ActivityTableModel*>(sourceModel());
+    const ActivityRecord& a = model->record(left.row());
+    const ActivityRecord& b = model->record(right.row());
+    switch (left.column()) {
+    case ActivityTableModel::Time:
+        return a.start < b.start;
+    case ActivityTableModel::Frequency:
+        return a.frequencyMHz < b.frequencyMHz;
+    case ActivityTableModel::Level:
+        return a.peakLevel < b.peakLevel;
+    case ActivityTableModel::Seconds:
+        return a.seconds < b.seconds;
+    case ActivityTableModel::Source:
+        return SourceName(a.source) < SourceName(b.source);
+    case ActivityTableModel::File:
+        return a.file < b.file;
+    }
+    return false;
+}
+
 bool ActivityFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     const auto* model = static_cast<const ActivityTableModel*>(sourceModel());
     const ActivityRecord& r = model->record(sourceRow);

@@ -50,6 +50,8 @@ class ActivityFilter : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // Compares the records themselves: 10 000 rows sort without a QVariant per look.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
     std::optional<ActivitySource> source_;
