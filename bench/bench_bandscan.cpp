@@ -1,6 +1,7 @@
 // The band scan in the real main window: the replay of a full result table
 // (3 300 010 entries) after a frame redraw, tick by tick, in both views; one
-// sweep step with a signal (stored, logged, shown, tuned, drawn live).
+// sweep step with a signal (an earlier step decided from the heard sound, stored,
+// logged, shown, drawn live; the next tuned).
 // Counters: longest replay tick, ticks, heap bytes of the result table, peak RSS.
 #include "bandscan/spectrum_view.h"
 #include "bandscan/sweep_engine.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <vector>
 #include <sys/resource.h>
 
 namespace zorvan {
@@ -86,8 +88,15 @@ void BM_SweepStepWithSignal(benchmark::State& state) {
     st.sweep.sweepActive = true;
     st.view.levelGain = 1;
     RedrawFrame(st);
+    // Every step heard loud: 30 ms of sound a step, captured 25 ms before it is handed over.
+    w.clock.setMonotonicMs(1000000);
+    std::vector<qint16> sound(2 * 1323);
+    for (std::size_t i = 0; i < sound.size(); ++i) sound[i] = qint16(i % 4 < 2 ? 12000 : -12000);
     for (auto _ : state) {
-        st.recorder.signalLevel = 500;
+        state.PauseTiming();
+        w.clock.advanceMs(30);
+        st.heardLevels.captured(sound.data(), 1323, 2, 44100, w.clock.monotonicMs() - 55);
+        state.ResumeTiming();
         SweepStep(st);
         if (st.sweep.resultRow > 300000) st.sweep.resultRow = 0;
         if (w.serial.writes.size() > 10000) w.serial.writes.clear();

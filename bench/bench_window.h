@@ -13,7 +13,8 @@
 namespace zorvan {
 
 // The real main window, shown (offscreen), on fake devices, with its settings
-// file in a home of its own so a benchmark never touches the user's.
+// file in a home of its own so a benchmark never touches the user's. A
+// measurement that needs real time passes the real clock.
 struct BenchWindow {
     QTemporaryDir home;
     test::FakeSerialDevice serial;
@@ -21,10 +22,10 @@ struct BenchWindow {
     FakeClock clock;
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
-    BenchWindow() {
+    explicit BenchWindow(Clock* realClock = nullptr) {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        window = std::make_unique<MainWindow>(Services{&serial, &audio, &clock, &dialogs});
+        window = std::make_unique<MainWindow>(Services{&serial, &audio, realClock ? realClock : &clock, &dialogs});
         window->show();
     }
     Station& st() { return window->station(); }

@@ -11,13 +11,8 @@
 // else the machine is doing.
 //
 // Usage: idle_cpu [SECONDS per phase, default 10]
-#include "app/main_window.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "bench_window.h"
 #include "platform/widgets.h"
-#include "station/station.h"
-#include "support/fake_audio_input.h"
-#include "support/fake_serial_device.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,7 +20,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMap>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
@@ -82,23 +76,18 @@ void measure(const char* phase, int seconds) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     QApplication app(argc, argv);
     PaintCounter paints;
     gPaints = &paints;
     app.installEventFilter(&paints);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    zorvan::test::FakeSerialDevice serial;
-    zorvan::test::FakeAudioInput audio;
     zorvan::SystemClock clock;
-    zorvan::ScriptedDialogs dialogs;
-    zorvan::MainWindow window(zorvan::Services{&serial, &audio, &clock, &dialogs});
-    window.show();
+    zorvan::BenchWindow bench(&clock);
+    zorvan::MainWindow& window = *bench.window;
+    zorvan::test::FakeAudioInput& audio = bench.audio;
     int error = 0;
-    serial.open(QStringLiteral("/dev/ttyS2"), error);
+    bench.serial.open(QStringLiteral("/dev/ttyS2"), error);
 
     QTimer soundCard;
     const QByteArray silence(8192, '\0');

@@ -6,11 +6,12 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libpulse-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox
+  xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox libhamlib-utils
   fonts-dejavu-core imagemagick
+  chirp
 )
 
 missing=()

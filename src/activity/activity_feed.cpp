@@ -115,9 +115,9 @@ void FeedSeek(Station& st) {
     ObserveActivity(st, o);
 }
 
-void FeedChannelScan(Station& st) {
+void FeedChannelScan(Station& st, double heardLevel) {
     const ChannelRecord* e = scanEntry(st);
-    const double level = ChannelLockedOut(st) ? 0 : st.recorder.signalLevel;
+    const double level = ChannelLockedOut(st) ? 0 : heardLevel;
     ActivityObservation o = observation(st, ActivitySource::Channel, st.channels.scan.tunedMHz, level,
                                         kChannelSignalFactor / gain(st));
     o.channel = e ? e->number : -1;

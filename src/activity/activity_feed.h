@@ -19,7 +19,8 @@ bool ChannelLockedOut(const Station& station);
 void FeedSweepStep(Station& station, double frequencyMHz, double level);
 void FeedHold(Station& station);
 void FeedSeek(Station& station);
-void FeedChannelScan(Station& station);
+// `level`: what the channel's own sound measured this tick.
+void FeedChannelScan(Station& station, double level);
 
 // Hands an observation to the recorder and keeps the record it ends, if any.
 void ObserveActivity(Station& station, const ActivityObservation& o);

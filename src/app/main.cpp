@@ -3,10 +3,23 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_device.h"
+#include "remote/remote_control.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
 
 #include <QApplication>
+
+namespace {
+
+// --demo-delay MS: the simulated receiver's delay from a retune to its sound.
+int demoDelayMs(const QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--demo-delay"));
+    bool ok = false;
+    const int ms = at >= 0 && at + 1 < args.size() ? args[at + 1].toInt(&ok) : 0;
+    return ok && ms >= 0 ? ms : zorvan::sim::kDemoReceiverDelayMs;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,7 +34,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<zorvan::AudioInput> audio;
     if (demo) {
         serial = std::make_unique<zorvan::sim::SimSerialDevice>(receiver);
-        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver);
+        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver, demoDelayMs(QApplication::arguments()));
     } else {
         serial = zorvan::makeSystemSerialDevice();
         audio = zorvan::makeSystemAudioInput();
@@ -33,5 +46,7 @@ int main(int argc, char** argv) {
                                QString::fromLatin1(zorvan::sim::kDemoPortName));
     dialogs.setOwner(&window);
     window.show();
+    // --rigctl-port / key "rigctl port": other programs tune the station. Ends before the window.
+    const auto remote = zorvan::remote::StartRemoteControl(window.station(), QApplication::arguments());
     return app.exec();
 }

@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "app/window_timers.h"
 #include "bandscan/bandscan_wiring.h"
+#include "bandscan/sweep_control.h"
+#include "channels/channel_scan.h"
 #include "channels/channels_wiring.h"
 #include "link/link_wiring.h"
 #include "panel/panel_wiring.h"
@@ -23,6 +25,22 @@ namespace {
 // Wide enough for every panel (the design width is narrower than they are).
 constexpr int kWindowWidthTwips = 18972;
 constexpr int kWindowHeightTwips = 10215;
+// While the receiver's line is lost the scans wait, and go on when it is back.
+void wireScanPauses(Station& st) {
+    Station* s = &st;
+    st.link.pauseScans = [s] {
+        PauseSweep(*s);
+        PauseChannelScan(*s);
+    };
+    st.link.resumeScans = [s] {
+        ResumeSweep(*s);
+        ResumeChannelScan(*s);
+    };
+    st.link.dropPausedScans = [s] {
+        s->sweep.pausedTimers = 0;
+        s->channels.scan.pausedTimers = 0;
+    };
+}
 } // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
@@ -52,6 +70,7 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
     wireChannels(*station_);
     wireActivity(*station_);
     wirePanelSwitching(*station_);
+    wireScanPauses(*station_);
 
     startUp(*station_);
 }

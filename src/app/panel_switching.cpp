@@ -135,6 +135,10 @@ void RangeScanMode(Station& st) {
     setTimers(st, {"Timer1"}, {"Timer3", "Timer2"});
     st.controls.get<PictureBox>("Picture3")->clear();
     applyEnabled(st, &EnableRow::rangeScan);
+    // The table a stopped sweep left can still be saved after a switch.
+    const SweepState& sweep = st.sweep;
+    if (!sweep.sweepActive && (sweep.resultRow > 0 || sweep.resultSlot > 0))
+        st.controls.get<QWidget>("Command65")->setEnabled(true);
     antennaOff(st);
 }
 

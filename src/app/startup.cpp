@@ -4,8 +4,10 @@
 #include "activity/lockouts.h"
 #include "app/main_window.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
+#include "platform/save_files.h"
 #include "recorder/recording_control.h"
 #include "recorder/settings_file.h"
 #include "station/station.h"
@@ -29,8 +31,13 @@ void startUp(Station& station) {
                       QStringLiteral(" v%1.%2").arg(kVersionMajor).arg(kVersionMinor);
     if (station.window) station.window->setWindowTitle(station.caption);
 
+    // Saves killed half-way by an earlier run leave their temporary files here.
+    removeCrashedSaveFiles(defaultDataFolder());
+    removeCrashedSaveFiles(configFolder());
+
     station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
     LoadSettings(station.recorder);
+    station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs);
     LoadLockouts(station);
 
     station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);
@@ -53,7 +60,11 @@ void shutDown(Station& station) {
     station.waveIn.SetMessageHook(false);
     station.waveIn.StopRecording();
     station.waveIn.StopMonitoring();
-    SaveSettings(station.recorder);
+    QString error;
+    if (!SaveSettings(station.recorder, error) && station.services.dialogs)
+        station.services.dialogs->message(
+            QStringLiteral("Не удалось сохранить настройки\n%1\n%2").arg(station.recorder.iniPath, error),
+            MessageIcon::Error, station.caption);
 }
 
 } // namespace zorvan

@@ -1,5 +1,7 @@
 #include "app/window_timers.h"
 
+#include "link/link_recovery.h"
+
 namespace zorvan {
 
 void addWindowTimers(TimerTable& timers) {
@@ -12,7 +14,7 @@ void addWindowTimers(TimerTable& timers) {
         {"TMRComm", 1000, false}, {"tmrTimer", 1, true}, {"Timer1", 10, false}, {"Timer10", 1, false},
         {"Timer2", 50, false},    {"Timer3", 30, false}, {"Timer4", 1, true},   {"Timer5", 20, false},
         {"Timer6", 1000, false},  {"Timer7", 50, false}, {"Timer8", 1, false},  {"Timer9", 1, true},
-        {"Timer11", 200, false},
+        {"Timer11", 200, false},  {"tmrRelink", kRelinkIntervalMs, false},
     };
     for (const auto& r : rows) timers.add(r.name, r.intervalMs, r.on);
 }

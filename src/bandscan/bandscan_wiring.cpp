@@ -1,10 +1,13 @@
 #include "bandscan/bandscan_wiring.h"
 
+#include "bandscan/result_csv.h"
 #include "bandscan/result_saving.h"
 #include "bandscan/scan_plan.h"
+#include "bandscan/spectrum_picture.h"
 #include "bandscan/spectrum_view.h"
 #include "bandscan/sweep_control.h"
 #include "bandscan/sweep_engine.h"
+#include "platform/context_menu.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
@@ -117,6 +120,8 @@ void wireView(Station& st) {
     onClick(st, "Command50", [](Station& s) { ChooseSpectrumStyle(s, 1); });
     ui.spectrum->setMouseTracking(true);
     ui.spectrum->installEventFilter(new SpectrumMouse(st, ui.spectrum));
+    AttachContextMenu(ui.spectrum, {{QStringLiteral("экспорт CSV…"), [&st] { ExportResultCsv(st); }},
+                                    {QStringLiteral("сохранить изображение…"), [&st] { SaveSpectrumPicture(st); }}});
 }
 
 void wireSweep(Station& st) {

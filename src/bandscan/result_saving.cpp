@@ -28,18 +28,21 @@ QString failureText(const char* what, const QString& path, const QString& reason
 } // namespace
 
 bool SaveResults(Station& st, QString& failure) {
+    SettleSweep(st); // the steps still waiting for their sound go in too
     const QString folder = controlText(st.bandscanControls.resultFolderBox);
     const QString path = joinPath(folder, resultFileName(*st.services.clock));
     const char* kFailed = "Не удалось сохранить результаты сканирования";
     if (!prepareDataFolder(folder)) {
-        failure = failureText(kFailed, path, QStringLiteral("the folder cannot be created"));
+        failure = failureText(kFailed, path, QStringLiteral("не удалось создать каталог"));
         return false;
     }
+    // The file describes the plan from range 1 on; the station itself is not
+    // moved there until the file is written.
     const ScanRange& a = st.plan.activeRange;
     ResultFileHeader header;
     header.startMHz = a.startMHz;
     header.endMHz = a.endMHz;
-    header.stepMHz = a.stepMHz;
+    header.stepMHz = st.plan.scanPlan[1].stepMHz;
     header.resultRow = st.sweep.resultRow;
     header.bandHeight = st.sweep.bandHeight;
     QString reason;
@@ -52,17 +55,14 @@ bool SaveResults(Station& st, QString& failure) {
 
 void ManualSave(Station& st) {
     st.sweep.savedSinceStart = true;
-    TakeRangeValues(st, 1);
-    SendRangeAntenna(st, 1);
-    st.sweep.rangeSwitched = false;
     QString failure;
     if (!SaveResults(st, failure)) {
         st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
         return;
     }
-    st.sweep.resultTable.clear();
-    TakeRangeValues(st, 1);
-    SetRangeCodes(st, 1);
+    st.sweep.rangeSwitched = false;
+    ClearResults(st);
+    LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);
     if (st.recorder.monitoringActive) {

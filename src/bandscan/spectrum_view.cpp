@@ -168,8 +168,10 @@ void ReplayResults(Station& st) {
             if (c.frequencyMHz == 0) continue;
             const int x = pixelColumn(v.viewScale * (float(c.frequencyMHz) - v.viewLeftMHz) * columnsPerTwip);
             if (v.spectrumStyle == 0) {
-                // Frequencies rise through a pass: a fall starts the next one.
-                if (c.frequencyMHz < v.replayLastMHz) {
+                // Frequencies rise through a pass and the next one begins with
+                // its marker. A range with a smaller step can begin below the
+                // last frequency of the range before it: no marker, same pass.
+                if (c.frequencyMHz < v.replayLastMHz && c.level >= kPassMarkerLevel) {
                     v.bandBottom += st.sweep.bandHeight;
                     v.bandTop = v.bandBottom - st.sweep.bandHeight;
                     bandTopY = p->toPixelY(kGridTop + v.bandTop);

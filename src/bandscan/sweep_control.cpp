@@ -2,11 +2,14 @@
 
 #include "bandscan/result_saving.h"
 #include "bandscan/spectrum_view.h"
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
+#include "link/link_recovery.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "recorder/level_meter.h"
+#include "recorder/recording_control.h"
 #include "station/station.h"
 
 #include <QAbstractButton>
@@ -98,8 +101,14 @@ void RewindPasses(Station& st) {
     st.view.bandBottom = st.sweep.bandHeight;
 }
 
+void ClearResults(Station& st) {
+    st.sweep.resultTable.clear();
+    st.sweep.resultRow = 0;
+    st.sweep.resultSlot = 0;
+    st.sweep.rowsComplete = 0;
+}
+
 void StartSweep(Station& st) {
-    PlanState& plan = st.plan;
     SweepState& s = st.sweep;
     // A hold of code 6 waits for the operator: "пуск" ends it and the sweep goes on.
     if (s.holdState != 0 && s.holdUntilOperator) {
@@ -107,15 +116,38 @@ void StartSweep(Station& st) {
         return;
     }
     setControlText(st.bandscanControls.baseBox, QStringLiteral("база"));
-    if (plan.activeRange.startMHz == st.tuning.tuneMHz) {
-        RewindPasses(st);
-        s.resultTable.clear();
-    }
+    // A start never clears the table: "сброс", a save and the end of scan
+    // begin a new scan; anything else is a resume.
     timer(st, "Timer9", false);
+    BeginAutomaticRecordings(st);
     startFirstPass(st);
 }
 
+void PauseSweep(Station& st) {
+    SweepState& s = st.sweep;
+    const bool stepping =
+        st.timers.isEnabled(QStringLiteral("Timer3")) || st.timers.isEnabled(QStringLiteral("Timer7"));
+    const bool ending = st.timers.isEnabled(QStringLiteral("Timer8"));
+    if (!stepping && !ending) return;
+    // A hold on a dead line would record silence: it ends, the sweep going on after it.
+    if (s.holdState != 0) EndHoldByOperator(st);
+    timer(st, "Timer3", false);
+    timer(st, "Timer7", false);
+    timer(st, "Timer8", false);
+    s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
+}
+
+void ResumeSweep(Station& st) {
+    SweepState& s = st.sweep;
+    if (s.pausedTimers & 1) timer(st, "Timer3", true);
+    if (s.pausedTimers & 2) timer(st, "Timer8", true);
+    s.pausedTimers = 0;
+}
+
 void StopSweep(Station& st) {
+    SettleSweep(st);
+    st.sweep.pausedTimers = 0;
+    EndLinkRetries(st);
     timer(st, "Timer7", false);
     st.sweep.autoStopArmed = false;
     SetLamp(st, false);
@@ -128,13 +160,14 @@ void StopSweep(Station& st) {
 }
 
 void ResetSweep(Station& st) {
+    SettleSweep(st);
     RequestRedraw(st);
     RewindPasses(st);
     if (st.recorder.monitoringActive) timer(st, "tmrTimer", false);
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
-    st.sweep.resultTable.clear();
+    ClearResults(st);
     st.plan.freshStart = true;
 }
 
@@ -143,6 +176,7 @@ void ArmAutoStop(Station& st) { st.sweep.autoStopArmed = true; }
 void EndOfScan(Station& st) {
     SweepState& s = st.sweep;
     PlanState& plan = st.plan;
+    SettleSweep(st);
     timer(st, "Timer8", false);
     timer(st, "Timer3", false);
     SetLamp(st, false);
@@ -158,19 +192,16 @@ void EndOfScan(Station& st) {
     s.sweepActive = false;
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());
-    TakeRangeValues(st, 1);
-    SendRangeAntenna(st, 1);
 
     QString failure;
     if (!SaveResults(st, failure)) {
-        // Nothing is lost: the sweep stops with the table as it is.
+        // Nothing is lost: the sweep stops with the table and the tuning as they are.
         StopSweep(st);
         st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
         return;
     }
-    s.resultTable.clear();
-    TakeRangeValues(st, 1);
-    SetRangeCodes(st, 1);
+    ClearResults(st);
+    LoadRange(st, 1);
     RequestRedraw(st);
     RewindPasses(st);
     st.tuning.tuneMHz = plan.activeRange.startMHz;

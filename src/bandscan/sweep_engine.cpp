@@ -1,13 +1,13 @@
 #include "bandscan/sweep_engine.h"
 
 #include "activity/activity_feed.h"
+#include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
-#include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "recorder/level_meter.h"
@@ -15,7 +15,6 @@
 #include "station/station.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <algorithm>
 
 namespace zorvan {
@@ -31,6 +30,7 @@ const QColor kGreen(0x00, 0xFF, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kDigitsGreen(0x80, 0xFF, 0x80);
 const QColor kLogColour(0xC0, 0xFF, 0xFF);
+const QColor kNoFileColour(0xFF, 0xC0, 0x40);
 
 void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
 
@@ -65,28 +65,13 @@ void beginHold(Station& st, int holdCode) {
     if (s.holdUntilOperator) st.bandscanControls.startButton->setEnabled(true);
 }
 
-// False when the recording could not start (the capture module has said why).
-bool startHoldRecording(Station& st) {
-    const BandScanControls& ui = st.bandscanControls;
-    EnableRecording(st);
-    const Clock& clock = *st.services.clock;
-    QString path = HoldRecordingName(st.recorder.audioFolder, st.tuning.tuneMHz, clock.dateText(), clock.timeText());
-    setControlText(ui.recordFileBox, path);
-    // The output is always WAV.
-    path.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-    const int bits = int(leadingNumber(controlText(ui.bitsBox)));
-    const int rate = int(leadingNumber(controlText(ui.rateBox)));
-    prepareDataFolder(st.recorder.audioFolder);
-    if (st.waveIn.StartRecording(1, bits, rate, ui.outModeBox->currentIndex(), path)) return true;
-    DisableRecording(st);
-    return false;
-}
+void resumeAboveStepped(Station& st);
 
-// Hold over: lamp green, one step on; the caller hands back to the step timer.
+// Hold over: lamp green, on above what was stepped; the caller hands back to the step timer.
 void finishHold(Station& st) {
     StopHoldRecording(st);
     SetLamp(st, false);
-    st.tuning.tuneMHz = roundToKHz(st.tuning.tuneMHz + st.plan.activeRange.stepMHz);
+    resumeAboveStepped(st);
 }
 
 void handBackToStep(Station& st) {
@@ -134,13 +119,6 @@ QString FilterCodeOfPlan(float filter) {
 
 QString PlanAntennaCommand(int antenna) { return antenna == 1 ? AntennaOffCommand() : AntennaOnCommand(); }
 
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time) {
-    long long mhz = 0, khz = 0;
-    FrequencyDigits(frequencyMHz, mhz, khz);
-    return joinPath(folder, QString::number(mhz) + QLatin1Char(',') + QString::number(khz) + QStringLiteral("__") +
-                                date + QStringLiteral("__") + time + QStringLiteral(".wav"));
-}
-
 void TakeRangeValues(Station& st, int range) {
     const ScanRange& r = st.plan.scanPlan[range];
     ScanRange& a = st.plan.activeRange;
@@ -153,7 +131,9 @@ void TakeRangeValues(Station& st, int range) {
 }
 
 void SendRangeAntenna(Station& st, int range) {
-    st.serialPort.SendText(PlanAntennaCommand(st.plan.scanPlan[range].antenna));
+    // Kept as the last antenna command, which a receiver back on its line gets again.
+    st.panel.antennaCommand = PlanAntennaCommand(st.plan.scanPlan[range].antenna);
+    st.serialPort.SendText(st.panel.antennaCommand);
 }
 
 void SetRangeCodes(Station& st, int range) {
@@ -170,6 +150,8 @@ void LoadRange(Station& st, int range) {
     TakeRangeValues(st, range);
     SendRangeAntenna(st, range);
     SetRangeCodes(st, range);
+    // Antenna and squelch change what is heard, whatever the frequency.
+    NoteTuneWritten(st);
 }
 
 void StoreResult(Station& st, double frequencyMHz, double level, int rowLimit, bool ordinary) {
@@ -205,16 +187,38 @@ void ShowSweepFrequency(Station& st, double frequencyMHz, const QString& unit) {
 
 void LogSignal(Station& st, double frequencyMHz) {
     auto& log = st.sweep.signalLog;
-    for (int i = kSignalLogSize; i > 1; --i) log[i] = log[i - 1];
+    auto& withoutFile = st.sweep.signalLogWithoutFile;
+    for (int i = kSignalLogSize; i > 1; --i) {
+        log[i] = log[i - 1];
+        withoutFile[i] = withoutFile[i - 1];
+    }
     log[1] = frequencyMHz;
+    withoutFile[1] = false;
+    st.bandscanControls.signalLogList->clear();
+    DrawSignalLog(st);
+}
+
+void LogHoldWithoutFile(Station& st, double frequencyMHz) {
+    SweepState& s = st.sweep;
+    if (s.signalLog[1] != frequencyMHz) LogSignal(st, frequencyMHz);
+    s.signalLogWithoutFile[1] = true;
     st.bandscanControls.signalLogList->clear();
     DrawSignalLog(st);
 }
 
 void DrawSignalLog(Station& st) {
     PictureBox* p = st.bandscanControls.signalLogList;
-    for (int i = 1; i <= kSignalLogSize; ++i)
-        if (st.sweep.signalLog[i] != 0) p->printText(0, (i - 1) * 200.0, printForm(st.sweep.signalLog[i]), kLogColour);
+    const SweepState& s = st.sweep;
+    for (int i = 1; i <= kSignalLogSize; ++i) {
+        if (s.signalLog[i] == 0) continue;
+        QString text = printForm(s.signalLog[i]);
+        if (!s.signalLogWithoutFile[i]) {
+            p->printText(0, (i - 1) * 200.0, text, kLogColour);
+            continue;
+        }
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        p->printText(0, (i - 1) * 200.0, text + QStringLiteral(" без записи"), kNoFileColour);
+    }
 }
 
 void SetLamp(Station& st, bool red) {
@@ -223,63 +227,205 @@ void SetLamp(Station& st, bool red) {
     lamp->clear();
 }
 
+namespace {
+
+// A step's sound is in when capture has passed its end, or a step's length
+// of it (the last step tuned has no end yet).
+constexpr qint64 kStepSoundMs = 30;
+// A reading of the confirmation takes at least this much fresh sound.
+constexpr double kReadingMs = 20;
+constexpr int kReadingsBeforeHold = kHitsBeforeHold + 1;
+// Steps whose sound does not come (capture stopped) are decided with what is
+// there once this many wait; a range's end waits at most this many ticks.
+constexpr std::size_t kMaxPendingSteps = 64;
+constexpr int kMaxDrainTicks = 20;
+// A return that hears no fresh sound for this long gives up.
+constexpr qint64 kConfirmLimitMs = 2000;
+// Capture that brought nothing for this long is not coming: no step waits for it.
+constexpr qint64 kCaptureSilentMs = 500;
+
+bool captureLive(const Station& st) {
+    return st.heardLevels.capturedUntilMs() + kCaptureSilentMs >= double(st.services.clock->monotonicMs());
+}
+
+const ScanRange& currentRangeOf(const Station& st) {
+    return st.plan.scanPlan[std::clamp(st.plan.currentRange, 0, kMaxRanges)];
+}
+
+double thresholdOf(Station& st) {
+    st.sweep.thresholdLevel = 39 * currentRangeOf(st).thresholdPct + 1;
+    return st.sweep.thresholdLevel;
+}
+
+// Stores a decided step's pair; the log and the digits show it.
+void storeHeard(Station& st, double mhz, double level) {
+    if (level <= 1 / gain(st)) return;
+    if (level < kUnloggedLevel) {
+        LogSignal(st, mhz);
+        ShowSweepFrequency(st, mhz, QStringLiteral("Mгц"));
+    }
+    StoreResult(st, mhz, level, kOrdinaryRowLimit, true);
+    DrawLiveEntry(st, mhz, level);
+}
+
+// Goes back to a step heard above the threshold, to confirm it with sound
+// captured after the return.
+void returnTo(Station& st, double mhz) {
+    SweepState& s = st.sweep;
+    s.resumeAboveMHz = std::max(s.resumeAboveMHz, st.tuning.tuneMHz);
+    s.lastTuneBeforeReturn = st.heardLevels.latest();
+    st.tuning.tuneMHz = mhz;
+    tune(st);
+    s.confirmTune = st.heardLevels.latest();
+    s.confirmReadFromMs = st.heardLevels.effectFromMs(s.confirmTune);
+    s.confirmReadings = 0;
+}
+
+// Where the sweep goes on after a return or a hold: above every frequency
+// stepped in this pass (the next step adds the step).
+void resumeAboveStepped(Station& st) {
+    SweepState& s = st.sweep;
+    s.confirmTune = 0;
+    st.tuning.tuneMHz = std::max(st.tuning.tuneMHz, s.resumeAboveMHz);
+    s.resumeAboveMHz = 0;
+}
+
+enum class Decision { Going, Returned, AutoStopped };
+
+// Decides the pending steps in order, as far as their sound is in (or all of
+// them, with what there is, when `final`).
+Decision decideSteps(Station& st, bool final) {
+    SweepState& s = st.sweep;
+    const HeardLevels& heard = st.heardLevels;
+    const ScanRange& range = currentRangeOf(st);
+    const double threshold = thresholdOf(st);
+    // Without capture every step is decided at once, with nothing heard.
+    const bool live = captureLive(st);
+    std::size_t decided = 0;
+    Decision outcome = Decision::Going;
+    for (; decided < s.pendingSteps.size(); ++decided) {
+        const HeardLevels::Id id = s.pendingSteps[decided];
+        const bool overdue = s.pendingSteps.size() - decided > kMaxPendingSteps;
+        if (!final && live && !overdue && !heard.soundIsIn(id, kStepSoundMs)) break;
+        const HeardLevels::Tune* t = heard.tune(id);
+        if (!t) continue;
+        const HeardLevels::Heard h = heard.heard(id);
+        // Locked out, a frequency counts as nothing heard: no entry, no hold, no auto-stop.
+        const double level =
+            h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
+        FeedSweepStep(st, t->mhz, level);
+        if (!h.any()) continue;
+        if (!final && s.autoStopArmed && level > 1 / gain(st)) {
+            // The rest is stepped again after the stop; its stop stores this pair.
+            st.tuning.tuneMHz = t->mhz;
+            st.recorder.signalLevel = level;
+            timer(st, "Timer3", false);
+            timer(st, "Timer9", true);
+            decided = s.pendingSteps.size();
+            outcome = Decision::AutoStopped;
+            break;
+        }
+        storeHeard(st, t->mhz, level);
+        if (!final && range.holdCode > 0 && level > threshold && id > s.lastTuneBeforeReturn) {
+            ++decided;
+            returnTo(st, t->mhz);
+            outcome = Decision::Returned;
+            break;
+        }
+    }
+    s.pendingSteps.erase(s.pendingSteps.begin(), s.pendingSteps.begin() + std::ptrdiff_t(decided));
+    return outcome;
+}
+
+// One tick of a return: a reading of the fresh sound at the returned-to
+// frequency; three above the threshold begin the hold, one below goes on.
+void confirmTick(Station& st) {
+    SweepState& s = st.sweep;
+    const HeardLevels& heard = st.heardLevels;
+    const HeardLevels::Heard h = heard.heard(s.confirmTune, s.confirmReadFromMs);
+    if (h.heardMs < kReadingMs) {
+        const HeardLevels::Tune* t = heard.tune(s.confirmTune);
+        if (!t || st.services.clock->monotonicMs() - t->writtenMs > kConfirmLimitMs) resumeAboveStepped(st);
+        return;
+    }
+    s.confirmReadFromMs = qint64(heard.capturedUntilMs());
+    if (LevelOfPeak(st, h.peak) <= thresholdOf(st)) {
+        resumeAboveStepped(st);
+        return;
+    }
+    if (++s.confirmReadings < kReadingsBeforeHold) return;
+    // Whatever was stepped before the return is decided before the hold.
+    decideSteps(st, true);
+    s.confirmTune = 0;
+    ShowSweepFrequency(st, st.tuning.tuneMHz, QStringLiteral("Mгц"));
+    beginHold(st, currentRangeOf(st).holdCode);
+}
+
+} // namespace
+
+void SettleSweep(Station& st) {
+    decideSteps(st, true);
+    st.sweep.drainTicks = 0;
+    // A return or a hold being ended goes on above what was stepped.
+    if (st.sweep.confirmTune != 0 || st.sweep.holdState != 0) resumeAboveStepped(st);
+}
+
 void SweepStep(Station& st) {
     SweepState& s = st.sweep;
     PlanState& plan = st.plan;
     double& f = st.tuning.tuneMHz;
-    double& level = st.recorder.signalLevel;
     const double step = plan.activeRange.stepMHz;
-    const double g = gain(st);
 
     st.bandscanControls.stopButton->setEnabled(true);
     timer(st, "Timer8", false);
     timer(st, "Timer7", false);
-    // The level was measured on the frequency tuned now: locked out, it counts as
-    // nothing heard (no entry, no hold, no auto-stop).
-    const double heardMHz = f;
-    if (IsLockedOut(st, heardMHz, step)) level = 0;
-    f = roundToKHz(f + step);
     if (s.bandHeight < 20) timer(st, "Timer8", true);
     SetLamp(st, false);
     st.bandscanControls.positionStrip->clear();
 
-    if (s.autoStopArmed && level > 1 / g) {
-        f = roundToKHz(f - step);
-        timer(st, "Timer9", true);
+    if (s.confirmTune != 0) {
+        // Steps tuned before the return are decided as their sound comes in.
+        decideSteps(st, false);
+        confirmTick(st);
+        return;
     }
+    const Decision d = decideSteps(st, false);
+    if (d != Decision::Going) return;
+
+    const ScanRange& range = currentRangeOf(st);
+    if (s.drainTicks > 0) {
+        // The range's last steps are tuned: its end waits for their sound.
+        if (!s.pendingSteps.empty() && ++s.drainTicks <= kMaxDrainTicks) return;
+        SettleSweep(st);
+        if (s.sweepActive) switchRange(st);
+        return;
+    }
+
     if (s.passStartPending) {
-        level = kPassMarkerLevel;
+        // The marker goes below the pass's first step: no heard level, no hold.
+        st.recorder.signalLevel = kPassMarkerLevel;
+        StoreResult(st, f, kPassMarkerLevel, kOrdinaryRowLimit, true);
+        DrawLiveEntry(st, f, kPassMarkerLevel);
         s.passStartPending = false;
     }
-    const ScanRange& range = plan.scanPlan[std::clamp(plan.currentRange, 0, kMaxRanges)];
-    s.thresholdLevel = 39 * range.thresholdPct + 1;
-    if (level < s.thresholdLevel) s.hitCount = 0;
-
-    if (level > 1 / g) {
-        if (level > s.thresholdLevel && range.holdCode > 0) {
-            ++s.hitCount;
-            f = roundToKHz(f - step); // stay on the frequency
-            if (s.hitCount > kHitsBeforeHold) beginHold(st, range.holdCode);
-        }
-        if (level < kUnloggedLevel) {
-            LogSignal(st, f);
-            ShowSweepFrequency(st, f, QStringLiteral("Mгц"));
-        }
-        f = roundToKHz(f);
-        StoreResult(st, f, level, kOrdinaryRowLimit, true);
-    }
-    FeedSweepStep(st, heardMHz, level);
-
+    f = roundToKHz(f + step);
     DrawTuningMark(st);
+    const HeardLevels::Id before = st.heardLevels.latest();
     tune(st);
+    if (st.heardLevels.latest() != before) s.pendingSteps.push_back(st.heardLevels.latest());
 
     if (s.sweepActive) {
         ShowSweepFrequency(st, f, QStringLiteral("Mгц"));
         setControlText(st.bandscanControls.sweepFrequencyBox, generalNumber(f));
-        UpdateSignalLevel(st);
-        if (f >= range.endMHz + plan.activeRange.stepMHz) switchRange(st);
+        if (f >= range.endMHz + plan.activeRange.stepMHz) {
+            if (s.pendingSteps.empty() || !captureLive(st)) {
+                SettleSweep(st);
+                switchRange(st);
+            } else {
+                s.drainTicks = 1;
+            }
+        }
     }
-    DrawLiveEntry(st, f, level);
 }
 
 void HoldTick(Station& st) {
@@ -294,13 +440,13 @@ void HoldTick(Station& st) {
     if (s.holdState == 2) {
         // Off while the capture module may show a message box, so its event loop cannot tick again.
         timer(st, "Timer7", false);
-        if (startHoldRecording(st)) {
+        if (StartHoldRecording(st)) {
             s.holdState = 1;
             timer(st, "Timer7", true);
         } else {
             s.holdState = 0;
             SetLamp(st, false);
-            f = roundToKHz(f + st.plan.activeRange.stepMHz);
+            resumeAboveStepped(st);
         }
     }
     if (s.holdState == 1) FeedHold(st);
@@ -313,15 +459,6 @@ void EndHoldByOperator(Station& st) {
     finishHold(st);
     handBackToStep(st);
     st.bandscanControls.startButton->setEnabled(false);
-}
-
-void StopHoldRecording(Station& st) {
-    DisableRecording(st);
-    st.waveIn.SetMessageHook(false);
-    st.waveIn.StopRecording();
-    st.waveIn.SetMessageHook(true);
-    st.sweep.holdState = 0;
-    st.sweep.holdUntilOperator = false;
 }
 
 void AutoStopStep(Station& st) {

@@ -35,22 +35,26 @@ void StoreResult(Station& station, double frequencyMHz, double level, int rowLim
 void ShowSweepFrequency(Station& station, double frequencyMHz, const QString& unit);
 // Puts F at the top of the signal log and redraws Picture9.
 void LogSignal(Station& station, double frequencyMHz);
+// Marks F in the signal log (logging it first unless it is the newest
+// entry) as held without a file of its own: "без записи" follows it.
+void LogHoldWithoutFile(Station& station, double frequencyMHz);
 // Draws entries 1..27 of the signal log into Picture9.
 void DrawSignalLog(Station& station);
 // Lamp Picture10: green while sweeping or idle, red during a hold.
 void SetLamp(Station& station, bool red);
 
-// Timer3, Timer7 and Timer9.
+// Timer3, Timer7 and Timer9. A step tunes the next frequency and decides
+// about earlier steps whose sound has come in (HeardLevels): each stored pair
+// is a level with the frequency tuned while that sound was captured. A step
+// heard above the threshold (with a hold code) is returned to and confirmed by
+// three readings of sound captured after the return before the hold begins.
 void SweepStep(Station& station);
+// Decides every pending step with the sound there is, and ends a return: due
+// before the pass marker, a save and a stop.
+void SettleSweep(Station& station);
 void HoldTick(Station& station);
 void AutoStopStep(Station& station);
-// Ends a hold as its deadline would: recording stopped, one step on, the sweep
-// goes on. Used by "пуск" to end a hold of code 6.
+// Ends a hold as its deadline would: recording stopped, the sweep goes on above
+// what it had stepped. Used by "пуск" to end a hold of code 6.
 void EndHoldByOperator(Station& station);
-// Stops a hold recording and clears the hold.
-void StopHoldRecording(Station& station);
-
-// File name of a hold recording: folder, M "," K "__" date "__" time ".wav".
-QString HoldRecordingName(const QString& folder, double frequencyMHz, const QString& date, const QString& time);
-
 } // namespace zorvan

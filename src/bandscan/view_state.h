@@ -2,7 +2,9 @@
 
 #include "bandscan/result_table.h"
 
+#include <QtGlobal>
 #include <array>
+#include <vector>
 
 namespace zorvan {
 
@@ -58,6 +60,9 @@ inline constexpr int kSignalLogSize = 27;
 
 struct SweepState {
     bool sweepActive = false;
+    // The sweep's timers that ran when the receiver's line went away, as bits
+    // (1 Timer3, 2 Timer8); 0 when nothing is paused.
+    int pausedTimers = 0;
     double currentEndMHz = 0;
     int passCount = 1;
     double bandHeight = 3000;
@@ -68,10 +73,29 @@ struct SweepState {
     int holdUnits = 0;
     double holdUntil = 0; // day number, grows across midnight
     bool holdUntilOperator = false; // hold code 6: ends by "пуск" or "стоп"
+    bool holdRecording = false;     // the hold records into a file of its own
     bool autoStopArmed = false;
     bool savedSinceStart = false;
     bool rangeSwitched = false;
     std::array<double, kSignalLogSize + 1> signalLog{}; // 1 newest
+    // Entries where a hold had no file of its own (the operator was recording).
+    std::array<bool, kSignalLogSize + 1> signalLogWithoutFile{};
+
+    // Steps are decided once their sound is in, while later ones are tuned:
+    // the HeardLevels ids of this pass's steps not decided yet, oldest first.
+    std::vector<qint64> pendingSteps;
+    // A return to a frequency heard above the threshold: the tune back, the
+    // capture time from which the next reading counts, the readings above the
+    // threshold so far, and the highest frequency stepped before the return.
+    qint64 confirmTune = 0;
+    qint64 confirmReadFromMs = 0;
+    int confirmReadings = 0;
+    double resumeAboveMHz = 0;
+    // Steps tuned up to this id were tuned before a return: they are stored, but start no hold.
+    qint64 lastTuneBeforeReturn = 0;
+    // The range's last step is tuned; its sound and that of the steps before
+    // is awaited before the next range (or the pass marker).
+    int drainTicks = 0;
 
     ResultTable resultTable;
     int resultRow = 0;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 
@@ -19,24 +20,17 @@ namespace zorvan {
 
 namespace {
 
+// The filters each mode enables are FilterAllowed's.
 struct ModeButton {
     int mode;
     const char* text; // Text21, with its leading space
-    std::array<bool, 5> filters; // "3", "6", "15", "50", "230" enabled
 };
 constexpr std::array<ModeButton, 6> kModeButtons = {{
-    {5, " NFM", {false, true, true, true, false}},
-    {6, " WFM", {false, false, false, true, true}},
-    {2, " AM", {true, true, true, true, false}},
-    {7, " LSB", {true, true, false, false, false}},
-    {1, " USB", {true, true, false, false, false}},
-    {3, " SW", {true, true, false, false, false}},
+    {5, " NFM"}, {6, " WFM"}, {2, " AM"}, {7, " LSB"}, {1, " USB"}, {3, " SW"},
 }};
 
 // The "3" button writes its own spelling, which save does not take for a name.
 constexpr std::array<const char*, 5> kFilterButtonTexts = {"3 Кгц", "6 кГц", "15 кГц", "50 кГц", "230 кГц"};
-
-constexpr int kAddPage = 32; // rows drawn above a new one
 
 QString commentFromBox(const QString& text) { return QLatin1Char('!') + text; }
 
@@ -79,7 +73,8 @@ void ChooseEditorMode(Station& st, int button) {
     const ModeButton& b = kModeButtons[size_t(button)];
     st.channels.editorMode = b.mode;
     ui(st).modeName->setText(QString::fromUtf8(b.text));
-    for (size_t i = 0; i < b.filters.size(); ++i) ui(st).filterButtons[i]->setEnabled(b.filters[i]);
+    for (size_t i = 0; i < ui(st).filterButtons.size(); ++i)
+        ui(st).filterButtons[i]->setEnabled(FilterAllowed(b.mode, int(i) + 1));
     st.channels.editorFilter = 0;
     ui(st).filterName->clear();
 }
@@ -100,10 +95,18 @@ void AddChannel(Station& st) {
     takeEditorValues(st, row, generalSingle(st.view.markMHz));
     row.comment = commentFromBox(ui(st).comment->text());
 
-    ch.listTop = ch.channelCount >= kAddPage ? ch.channelCount - kAddPage : 0;
+    // The new row is the last one the list shows whole.
+    const int rowsAbove = VisibleListRows(*ui(st).list) - 1;
+    ch.listTop = std::max(0, ch.channelCount - rowsAbove);
     DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount, true);
     ++ch.channelCount;
     UpdateListBar(st);
+    // The bar follows where its position stands for that first row.
+    QScrollBar* bar = ui(st).listBar;
+    if (ListTopForBar(ch.listTop, bar->maximum()) == ch.listTop && ch.listTop <= bar->maximum()) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(ch.listTop);
+    }
     RequestSpectrumRedraw(st);
 }
 

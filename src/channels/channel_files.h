@@ -3,6 +3,7 @@
 #include "channels/channel_state.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace zorvan {
@@ -24,14 +25,19 @@ struct LoadedChannels {
     std::vector<ChannelRecord> rows; // count rows
     int count = 0;
     bool truncated = false; // the file held more records than the table holds
+    // Lines of a foreign list that were skipped or read with a change, each
+    // "строка N: why" (the native file has none).
+    QStringList remarks;
 };
 // Reads a channel file. False, with the reason in `error`, when the file cannot
 // be opened, is not SQLite, or has no SCANNER1 table of nine fields. `rowLimit`
 // is the table's size (smaller only where a test needs the limit with a small file).
 bool ReadChannelFile(const QString& path, LoadedChannels& out, QString& error, int rowLimit = kChannelRows);
 
-// "сохранить базу" and "загрузить базу".
+// "сохранить базу" and "загрузить базу" (the native file or a list of another program).
 void SaveChannelBase(Station& station);
 void LoadChannelBase(Station& station);
+// "экспорт…" of the channel list's menu: the table into a file of a chosen form.
+void ExportChannelList(Station& station);
 
 } // namespace zorvan

@@ -63,6 +63,8 @@ ChannelRowTexts ChannelRowText(const ChannelRecord& row) {
 
 void DrawChannelHeader(PictureBox& list) { prepare(list); }
 
+int VisibleListRows(const PictureBox& list) { return std::max(1, list.heightTwips() / kRowHeight - 1); }
+
 void DrawChannelList(PictureBox& list, std::vector<ChannelRecord>& table, int first, int last, bool renumber) {
     prepare(list);
     first = std::max(first, 0);

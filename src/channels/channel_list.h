@@ -22,6 +22,8 @@ ChannelRowTexts ChannelRowText(const ChannelRecord& row);
 // to the table); with `renumber`, each drawn row's number becomes its index.
 // Rows below the picture's height are clipped.
 void DrawChannelList(PictureBox& list, std::vector<ChannelRecord>& table, int first, int last, bool renumber);
+// How many rows the list picture shows whole below its header.
+int VisibleListRows(const PictureBox& list);
 // Clears the list picture and draws the header alone.
 void DrawChannelHeader(PictureBox& list);
 

@@ -4,8 +4,10 @@
 #include "channels/channel_controls.h"
 #include "channels/channel_table.h"
 #include "link/command_set.h"
+#include "link/link_recovery.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
@@ -31,6 +33,10 @@ constexpr int kStepsBeforeRecording = 3;
 constexpr int kSweepSteps = 10;
 constexpr int kSweepCentre = 5;
 constexpr double kRecordUnitDays = 0.00001; // 0.864 s
+// A channel is judged once this much of its own sound has come in; when none
+// comes for the second limit (capture stopped), it is judged silent.
+constexpr double kJudgeMs = 10;
+constexpr qint64 kNoSoundLimitMs = 2000;
 
 const QColor kDisplayText(0xC0, 0xFF, 0xFF);
 const QColor kRecordingText(0xFF, 0x00, 0x00);
@@ -81,6 +87,7 @@ void resetScanFlags(Station& st, bool extended) {
     s.sweepStep = 0;
     s.sweepStepMHz = 0;
     s.tunedMHz = st.tuning.tuneMHz;
+    s.tuneId = 0;
 }
 
 const ChannelRecord& currentEntry(const ChannelScanState& s) {
@@ -121,6 +128,8 @@ void tune(Station& st, const ChannelRecord& e, double f) {
     st.panel.squelchCommand =
         BuildLevelCommand(QString::fromLatin1(kSquelchLevelPrefix), int(floorInt(e.squelch)));
     st.serialPort.SendText(st.panel.squelchCommand);
+    st.channels.scan.tuneId = NoteTuneWritten(st);
+    st.channels.scan.judgedUntilMs = 0;
 }
 
 // Moves to the next frequency: the next entry, or the next sub-step of the
@@ -149,9 +158,30 @@ void stepFrequency(Station& st) {
     tune(st, e, f);
 }
 
+void showRecordingMark(Station& st, const QString& text) {
+    PictureBox& display = *st.channels.ui->scanDisplay;
+    display.setFontSize(30);
+    display.printText(4300, 20, text, kRecordingText);
+}
+
+// The channel is held for its time as a recording would be.
+void holdChannel(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    st.recorder.autoRecordActive = 1;
+    s.recordEndSet = 0;
+    s.skipSignalTest = 0;
+}
+
 void startRecording(Station& st) {
     const ChannelControls& ui = *st.channels.ui;
     ChannelScanState& s = st.channels.scan;
+    s.ownRecording = false;
+    // The operator's "запись" goes on untouched: the channel is held without a file.
+    if (st.waveIn.recordingActive()) {
+        showRecordingMark(st, QStringLiteral("без записи"));
+        holdChannel(st);
+        return;
+    }
     EnableRecording(st);
     const QString folder = ui.scanFolder->text();
     prepareDataFolder(folder);
@@ -164,18 +194,28 @@ void startRecording(Station& st) {
     const int mode = st.controls.get<QComboBox>(QStringLiteral("cmbOutMode"))->currentIndex();
     // A failure shows a message box, whose event loop must not run another step.
     st.timers.setEnabled(QStringLiteral("Timer5"), false);
-    if (!st.waveIn.StartRecording(1, bits, rate, mode, path)) {
+    QString failure;
+    if (!st.waveIn.StartRecording(1, bits, rate, mode, path, &failure)) {
         DisableRecording(st);
+        // Said once a run (again after the folder changes); the channel then
+        // counts as quiet and the scan goes on.
+        if (!s.recordFailureReported) {
+            s.recordFailureReported = true;
+            st.services.dialogs->message(failure, MessageIcon::Error, st.caption);
+        }
+        s.signalThisTick = 0;
         return;
     }
-    ui.scanDisplay->setFontSize(30);
-    ui.scanDisplay->printText(4300, 20, QStringLiteral("запись"), kRecordingText);
-    st.recorder.autoRecordActive = 1;
-    s.recordEndSet = 0;
-    s.skipSignalTest = 0;
+    s.ownRecording = true;
+    showRecordingMark(st, QStringLiteral("запись"));
+    holdChannel(st);
 }
 
 void stopRecording(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    // Only the scan's own file: the operator's "запись" is not the scan's to end.
+    if (!s.ownRecording) return;
+    s.ownRecording = false;
     DisableRecording(st);
     st.waveIn.SetMessageHook(false);
     st.waveIn.StopRecording();
@@ -202,15 +242,44 @@ void StartChannelScan(Station& st, bool extended) {
     lockEditing(st, false);
     ui.scanStart->setEnabled(false);
     buildScanList(st.channels);
+    BeginAutomaticRecordings(st);
     st.timers.setEnabled(QStringLiteral("Timer5"), true);
     if (!extended) st.timers.setEnabled(QStringLiteral("tmrTimer"), true);
     // Without monitoring the level would stand still: the scan would be deaf
     // or record on every channel.
     EnsureLevelMonitoring(st);
     resetScanFlags(st, extended);
+    st.channels.scan.recordFailureReported = false;
+}
+
+void ScanFolderChanged(Station& st) { st.channels.scan.recordFailureReported = false; }
+
+void PauseChannelScan(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    const int running = (st.timers.isEnabled(QStringLiteral("Timer5")) ? 1 : 0) |
+                        (st.timers.isEnabled(QStringLiteral("Timer11")) ? 2 : 0);
+    if (running == 0) return;
+    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    s.pausedTimers = running;
+    if (st.recorder.autoRecordActive == 1) {
+        stopRecording(st);
+        st.recorder.autoRecordActive = 0;
+        s.skipSignalTest = 1; // the channel is passed, as after a recording's end
+    }
+    s.signalTicks = 0;
+}
+
+void ResumeChannelScan(Station& st) {
+    ChannelScanState& s = st.channels.scan;
+    if (s.pausedTimers & 1) st.timers.setEnabled(QStringLiteral("Timer5"), true);
+    if (s.pausedTimers & 2) st.timers.setEnabled(QStringLiteral("Timer11"), true);
+    s.pausedTimers = 0;
 }
 
 void StopChannelScan(Station& st) {
+    st.channels.scan.pausedTimers = 0;
+    EndLinkRetries(st);
     const ChannelControls& ui = *st.channels.ui;
     lockEditing(st, true);
     st.timers.setEnabled(QStringLiteral("Timer5"), false);
@@ -225,11 +294,26 @@ void StopChannelScan(Station& st) {
 void ChannelScanStep(Station& st) {
     ChannelScanState& s = st.channels.scan;
     RecorderState& rec = st.recorder;
+
+    // The channel's level: the peak of the sound heard since the last tick,
+    // after its own tune took effect. Until some has come in, the tick decides nothing.
+    double level = 0;
+    if (s.tuneId != 0 && s.skipSignalTest == 0) {
+        const HeardLevels::Heard h = st.heardLevels.heard(s.tuneId, s.judgedUntilMs);
+        const HeardLevels::Tune* t = st.heardLevels.tune(s.tuneId);
+        if (h.heardMs < kJudgeMs && t && st.services.clock->monotonicMs() - t->writtenMs < kNoSoundLimitMs) {
+            st.timers.setEnabled(QStringLiteral("Timer5"), false);
+            st.timers.setEnabled(QStringLiteral("Timer11"), true);
+            return;
+        }
+        level = h.any() ? LevelOfPeak(st, h.peak) : 0;
+        s.judgedUntilMs = qint64(st.heardLevels.capturedUntilMs());
+    }
     s.signalThisTick = 0;
-    FeedChannelScan(st);
+    FeedChannelScan(st, level);
 
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    if (s.skipSignalTest == 0 && rec.signalLevel > kSignalFactor / gain && !ChannelLockedOut(st)) {
+    if (s.skipSignalTest == 0 && level > kSignalFactor / gain && !ChannelLockedOut(st)) {
         ++s.signalTicks;
         s.signalThisTick = 1;
         if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {

@@ -10,6 +10,12 @@ struct Station;
 void StartChannelScan(Station& station, bool extended);
 // "стоп".
 void StopChannelScan(Station& station);
+// Text4 changed: a recording that fails into the new folder is reported again.
+void ScanFolderChanged(Station& station);
+// The receiver's line went away: a running recording is closed and the scan's
+// steps wait until ResumeChannelScan, which goes on from the same channel.
+void PauseChannelScan(Station& station);
+void ResumeChannelScan(Station& station);
 // One tick of Timer5: level test, recording, tuning, time limit; hands over to Timer11.
 void ChannelScanStep(Station& station);
 // One tick of Timer11: shows the frequency and hands back to Timer5.

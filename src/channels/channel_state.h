@@ -42,6 +42,17 @@ struct ChannelScanState {
     int skipSignalTest = 0;
     int recordEndSet = 0;
     double recordEndTime = 0; // day number, does not restart at midnight
+    // The HeardLevels id of the scan's last tune (squelch included): the
+    // channel is judged only by sound heard after it took effect. 0 before any.
+    qint64 tuneId = 0;
+    bool ownRecording = false;          // the scan records into a file of its own
+    bool recordFailureReported = false; // a recording failed this run and was said once
+    // Capture time up to which the channel's sound has been judged: each tick
+    // judges the sound that came in since the last.
+    qint64 judgedUntilMs = 0;
+    // The scan's timers that ran when the receiver's line went away, as bits
+    // (1 Timer5, 2 Timer11); 0 when nothing is paused.
+    int pausedTimers = 0;
 };
 
 struct ChannelState {

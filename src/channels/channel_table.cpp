@@ -43,6 +43,19 @@ int ChannelModeCode(const QString& name) { return codeOf(kModeNames, name); }
 QString ChannelFilterName(int filter) { return nameOf(kFilterNames, filter); }
 int ChannelFilterCode(const QString& name) { return codeOf(kFilterNames, name); }
 
+bool FilterAllowed(int mode, int filter) {
+    if (filter < 1 || filter > 5) return false;
+    switch (mode) {
+    case 5: return filter >= 2 && filter <= 4; // NFM: 6, 15, 50
+    case 6: return filter >= 4;                // WFM: 50, 230
+    case 2: return filter <= 4;                // AM: 3 … 50
+    case 1:
+    case 3:
+    case 7: return filter <= 2; // USB, SW, LSB: 3, 6
+    default: return true;
+    }
+}
+
 double SquelchPercent(double squelch) { return std::floor(1000 * squelch / 255 + 1e-9) / 10; }
 
 QString SquelchPercentNumber(double squelch) { return generalNumber(SquelchPercent(squelch)); }

@@ -15,6 +15,9 @@ int ChannelModeCode(const QString& name);
 // Filter names by code 1..5 ("3 кГц" … "230 кГц"); the empty text otherwise.
 QString ChannelFilterName(int filter);
 int ChannelFilterCode(const QString& name);
+// Whether the editor offers a filter 1..5 with a mode (as its filter buttons
+// are enabled after that mode's button); a mode without a name allows all five.
+bool FilterAllowed(int mode, int filter);
 
 // The squelch in percent, one decimal, truncated: 255 -> 100, 128 -> 50.1.
 // The tiny allowance keeps a squelch made from a percentage (p x 2.55) showing

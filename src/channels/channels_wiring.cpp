@@ -5,6 +5,7 @@
 #include "channels/channel_files.h"
 #include "channels/channel_list.h"
 #include "channels/channel_scan.h"
+#include "platform/context_menu.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "station/station.h"
@@ -79,6 +80,7 @@ void wireChannels(Station& st) {
     onClick(ui.sort, SortChannels);
     onClick(ui.saveBase, SaveChannelBase);
     onClick(ui.loadBase, LoadChannelBase);
+    AttachContextMenu(ui.list, {{QStringLiteral("экспорт…"), [&st] { ExportChannelList(st); }}});
     onClick(ui.scanStart, [](Station& s) { StartChannelScan(s, false); });
     onClick(ui.extendedStart, [](Station& s) { StartChannelScan(s, true); });
     onClick(ui.scanStop, StopChannelScan);
@@ -86,6 +88,7 @@ void wireChannels(Station& st) {
     QObject::connect(ui.listBar, &QScrollBar::valueChanged, ctx, [&st] { ShowChannelPage(st, kScrollPage); });
     QObject::connect(ui.squelchBar, &QScrollBar::valueChanged, ctx,
                      [&st](int v) { EditorSquelchChanged(st, v); });
+    QObject::connect(ui.scanFolder, &QLineEdit::textChanged, ctx, [&st] { ScanFolderChanged(st); });
     QObject::connect(ui.channelNumber, &QLineEdit::textChanged, ctx,
                      [&st](const QString& t) { ChannelNumberChanged(st, t); });
 

@@ -1,6 +1,7 @@
 #include "link/command_set.h"
 
 #include "link/tuning_state.h"
+#include "platform/clock.h"
 #include "platform/number_text.h"
 #include "station/station.h"
 
@@ -52,6 +53,12 @@ void SendTuneCommand(Station& station) {
     if (t.tuneCommand == t.lastSentTuneCommand) return;
     t.lastSentTuneCommand = t.tuneCommand;
     station.serialPort.SendText(t.tuneCommand);
+    NoteTuneWritten(station);
+}
+
+HeardLevels::Id NoteTuneWritten(Station& station) {
+    const qint64 now = station.services.clock ? station.services.clock->monotonicMs() : 0;
+    return station.heardLevels.tuned(station.tuning.tuneMHz, now);
 }
 
 QString BuildLevelCommand(const QString& prefix, int level) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recorder/heard_levels.h"
+
 #include <QString>
 #include <array>
 
@@ -14,6 +16,9 @@ void SplitFrequency(TuningState& tuning);
 // Frequencies outside 0 <= f < 10 000 MHz build and write nothing: their command
 // would carry a minus sign or an extra digit the receiver cannot take.
 void SendTuneCommand(Station& station);
+// Notes in the station's HeardLevels that what the receiver hears changes now
+// (a tune, or a squelch or antenna change of a range load) at tuneMHz; the id.
+HeardLevels::Id NoteTuneWritten(Station& station);
 // prefix + the level as two upper-case hexadecimal digits ("J41" 255 -> "J41FF").
 // Levels outside 0..255 are held to the nearest end so the text keeps two digits.
 QString BuildLevelCommand(const QString& prefix, int level);

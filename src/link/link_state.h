@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 namespace zorvan {
 
 // Pause after each start-up text but the last, so the receiver has acted on one
@@ -9,6 +12,12 @@ inline constexpr int kCommandPauseMs = 300;
 // State of the receiver connection.
 struct LinkState {
     int commandPauseMs = kCommandPauseMs; // tests shorten it
+
+    // The line to the receiver went away; retries run until it is back.
+    bool lost = false;
+    QString lostPortName, lostPortSettings; // what the retries open
+    // Set at wiring by the shell: what pauses and resumes the scans.
+    std::function<void()> pauseScans, resumeScans, dropPausedScans;
 };
 
 } // namespace zorvan

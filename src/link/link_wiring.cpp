@@ -1,5 +1,6 @@
 #include "link/link_wiring.h"
 
+#include "link/link_recovery.h"
 #include "link/receiver_connection.h"
 #include "station/station.h"
 
@@ -14,6 +15,7 @@ void wireLink(Station& st) {
     QObject::connect(st.controls.get<QAbstractButton>(QStringLiteral("BTNCloseCom")), &QAbstractButton::clicked,
                      st.window, [s] { CloseReceiverPort(*s); });
     st.timers.setHandler(QStringLiteral("TMRComm"), [s] { PollReplies(*s); });
+    wireLinkRecovery(st);
 }
 
 } // namespace zorvan

@@ -1,6 +1,7 @@
 #include "link/receiver_connection.h"
 
 #include "link/command_set.h"
+#include "link/link_recovery.h"
 #include "link/link_state.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
@@ -35,6 +36,7 @@ void OpenReceiverPort(Station& st) {
 }
 
 void CloseReceiverPort(Station& st) {
+    EndLinkRetries(st);
     st.serialPort.SendText(QLatin1String(kClosingText) + QLatin1String(kLineEnd));
     st.timers.setEnabled(QStringLiteral("TMRComm"), false);
     st.serialPort.ClosePort();

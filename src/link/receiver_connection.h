@@ -17,7 +17,8 @@ void SendStartupSequence(Station& station);
 // Blocks the window's thread for the pause between start-up texts. Nothing else
 // runs meanwhile, so no other command can come between two start-up texts.
 void CommandPause(const LinkState& link);
-// One tick of the reply poll: drains what the receiver sent and drives the indicator.
+// One tick of the reply poll: takes what the receiver has sent, without waiting
+// for more, flushes the port and drives the indicator.
 void PollReplies(Station& station);
 
 } // namespace zorvan

@@ -38,24 +38,39 @@ bool SerialPort::OpenPort(const QString& portName, const QString& settings, Dial
         device_->close();
         return false;
     }
+    lostReported_ = false;
     return true;
 }
 
+void SerialPort::checkLine() {
+    if (lostReported_ || !device_ || !device_->lineLost()) return;
+    lostReported_ = true;
+    if (lineLost_) lineLost_();
+}
+
 int SerialPort::SendText(const QString& text) {
-    if (!isOpen()) return 0;
+    if (!isOpen()) {
+        checkLine(); // a device that closed itself on hanging up
+        return 0;
+    }
     if (text.size() > kMaxChunk) {
         // Consecutive writes of 255 characters and a shorter last one, in order.
         for (qsizetype at = 0; at < text.size(); at += kMaxChunk) SendText(text.mid(at, kMaxChunk));
         return 0;
     }
     const qint64 written = device_->write(toLineBytes(text));
+    if (written < 0) checkLine();
     return written > 0 ? int(written) : 0;
 }
 
 QString SerialPort::ReadText() {
-    if (!isOpen()) return {};
+    if (!isOpen()) {
+        checkLine();
+        return {};
+    }
     const QByteArray bytes = device_->read(kMaxChunk);
     if (bytes.isEmpty()) {
+        checkLine();
         FlushPort();
         return {};
     }

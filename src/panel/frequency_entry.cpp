@@ -101,6 +101,11 @@ void EnterTypedFrequency(Station& st) {
     finishEnter(st);
 }
 
+void EnterFrequency(Station& st, double mhz) {
+    st.tuning.tuneMHz = mhz;
+    finishEnter(st);
+}
+
 void EnterMarkFrequency(Station& st) {
     if (!st.recorder.manualRecordingRunning()) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
     finishEnter(st);

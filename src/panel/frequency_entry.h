@@ -20,5 +20,7 @@ double KeypadFrequency(const PanelState& panel);
 void EnterKeypadFrequency(Station& station);
 void EnterTypedFrequency(Station& station);
 void EnterMarkFrequency(Station& station);
+// A frequency given from outside the panel (MHz), tuned as the enter buttons tune.
+void EnterFrequency(Station& station, double mhz);
 
 } // namespace zorvan

@@ -19,6 +19,11 @@ struct StatusItem {
 
 // State of the receiver panel's own controls: keypad, levels, antenna, seek.
 struct PanelState {
+    // The seek's own tunes (HeardLevels ids) whose sound is not judged yet,
+    // oldest first, and the tune it started on.
+    std::vector<qint64> seekTunes;
+    qint64 seekStartTune = 0;
+
     // Keypad
     int keypadFraction = 0;
     int keypadIntCount = 0;

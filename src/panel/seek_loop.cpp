@@ -13,22 +13,55 @@
 #include "recorder/recording_control.h"
 #include "station/station.h"
 
+#include <utility>
 
 namespace zorvan {
 
 namespace {
 
-constexpr double kSeekStopPercent = 30;
 // Hold times are counted in units of 0.00001 day (0.864 s).
 constexpr double kHoldUnitDays = 0.00001;
+// A seek step's sound is in after this much of it (or when the next step took effect).
+constexpr qint64 kSeekStepSoundMs = 30;
 
-// A signal on a locked-out frequency does not stop the seek.
-bool lockedHere(const Station& st) { return IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz); }
+constexpr double kSeekStopPercent = 30;
 
-// Measures again and stops the seek when a signal is heard.
-void measureAndStopOnSignal(Station& st) {
-    UpdateSignalLevel(st);
-    if (st.recorder.signalLevel > 1 / st.view.levelGain && !lockedHere(st)) st.tuning.seekDirection = 0;
+// A signal stops the seek: above 1 / gain, or above 30 % of the scale however low the gain.
+bool heardAboveNothing(Station& st, const HeardLevels::Heard& h) {
+    const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
+    if (!h.any()) return false;
+    const double level = LevelOfPeak(st, h.peak);
+    return level > 1 / gain || LevelPercent(level) > kSeekStopPercent;
+}
+
+// Stops the seek on the first of its steps whose sound was heard, and goes
+// back there; steps whose sound is not in yet wait for later ticks.
+void stopOnHeardStep(Station& st) {
+    TuningState& t = st.tuning;
+    auto& tunes = st.panel.seekTunes;
+    const HeardLevels& heard = st.heardLevels;
+    std::size_t decided = 0;
+    for (; decided < tunes.size() && heard.soundIsIn(tunes[decided], kSeekStepSoundMs); ++decided) {
+        const HeardLevels::Tune* tune = heard.tune(tunes[decided]);
+        // A signal on a locked-out frequency does not stop the seek.
+        if (tune && heardAboveNothing(st, heard.heard(tunes[decided])) &&
+            !IsLockedOut(st, tune->mhz, st.tuning.tuneStepMHz)) {
+            t.seekDirection = 0;
+            t.tuneMHz = tune->mhz;
+            tunes.clear();
+            return;
+        }
+    }
+    tunes.erase(tunes.begin(), tunes.begin() + std::ptrdiff_t(decided));
+}
+
+// A seek asked for on a signal does not move: the frequency it starts on is
+// judged by its own sound first (when some has come in).
+void stayOnHeardStart(Station& st) {
+    const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
+    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start)) &&
+        !IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz))
+        st.tuning.seekDirection = 0;
 }
 
 void startAutoRecording(Station& st) {
@@ -89,20 +122,20 @@ void SeekTick(Station& st) {
     TuningState& t = st.tuning;
 
     UpdateSignalLevel(st);
-    const long long firstPercent = LevelPercent(st.recorder.signalLevel);
-    const bool startLocked = lockedHere(st);
-    // Checked before stepping, so a seek asked for on a signal does not move.
-    if (st.recorder.signalLevel > 1 / st.view.levelGain && !startLocked) t.seekDirection = 0;
+    // Checked before stepping: a heard step stops the seek and is tuned back to.
+    if (t.seekDirection != 0) stayOnHeardStart(st);
+    if (t.seekDirection != 0) stopOnHeardStep(st);
+    const bool stepping = t.seekDirection == 1 || t.seekDirection == 2;
     if (t.seekDirection == 1) t.tuneMHz += t.tuneStepMHz;
     if (t.seekDirection == 2) t.tuneMHz -= t.tuneStepMHz;
     t.tuneMHz = roundToKHz(t.tuneMHz);
-    if (firstPercent > kSeekStopPercent && !startLocked) t.seekDirection = 0;
     t.tuneMHz = KeepInTuningRange(t.tuneMHz);
 
     SplitFrequency(t);
+    const HeardLevels::Id before = st.heardLevels.latest();
     SendTuneCommand(st);
+    if (stepping && st.heardLevels.latest() != before) st.panel.seekTunes.push_back(st.heardLevels.latest());
 
-    measureAndStopOnSignal(st);
     const long long levelPercent = LevelPercent(st.recorder.signalLevel);
     st.timers.setEnabled("tmrTimer", true);
     DrawTuningMark(st);
@@ -115,7 +148,6 @@ void SeekTick(Station& st) {
     t.tuneMHz = roundToKHz(t.tuneMHz);
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
-    measureAndStopOnSignal(st);
     FeedSeek(st);
 }
 

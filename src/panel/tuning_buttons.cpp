@@ -28,10 +28,14 @@ const std::array<const char*, 5>& FilterButtons() {
 }
 
 void ChooseMode(Station& st, const ModeChoice& mode) {
+    ChooseModeAndFilter(st, mode, QString::fromLatin1(mode.defaultFilter));
+}
+
+void ChooseModeAndFilter(Station& st, const ModeChoice& mode, const QString& filterCode) {
     st.tuning.modeCode = QString::fromLatin1(mode.modeCode);
     for (std::size_t i = 0; i < FilterButtons().size(); ++i)
         st.controls.get<QWidget>(FilterButtons()[i])->setEnabled(mode.filtersEnabled[i]);
-    st.tuning.filterCode = QString::fromLatin1(mode.defaultFilter);
+    st.tuning.filterCode = filterCode;
     TuneAndRedraw(st);
 }
 
@@ -60,6 +64,8 @@ void StopSeek(Station& st) {
 
 void StartSeek(Station& st, int direction) {
     st.tuning.seekDirection = direction;
+    st.panel.seekTunes.clear();
+    st.panel.seekStartTune = st.heardLevels.latest();
     st.timers.setEnabled("Timer2", true);
 }
 

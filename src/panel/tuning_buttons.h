@@ -20,6 +20,8 @@ const std::array<ModeChoice, 6>& ModeChoices();
 const std::array<const char*, 5>& FilterButtons();
 
 void ChooseMode(Station& station, const ModeChoice& mode);
+// A mode with a filter it allows, in one tune command.
+void ChooseModeAndFilter(Station& station, const ModeChoice& mode, const QString& filterCode);
 void ChooseFilter(Station& station, const QString& filterCode);
 
 // Upper "<<<" / ">>>": one step; +1 / -1 kHz per direction.

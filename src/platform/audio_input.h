@@ -14,15 +14,17 @@ struct AudioFormat {
 };
 
 // One open capture stream on the default input. Bytes arrive through the sink
-// given at open, on the user-interface thread, in whatever chunks the sound
-// system delivers.
+// given at open, on the user-interface thread, in chunks of a few milliseconds,
+// each with the time its first frame was captured (monotonic milliseconds, the
+// scale of Clock::monotonicMs): reckoned from the stream's position and the
+// sound server's latency, not from when the chunk reached the station.
 class AudioStream {
 public:
     virtual ~AudioStream() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
-    // Called when the stream ends by itself (the sound server went away); no
-    // bytes come after it.
+    // Called (on the user-interface thread) when the stream ends by itself: the
+    // sound server went away or refused the stream; no bytes come after it.
     void onFailure(std::function<void()> f) { failure_ = std::move(f); }
 
 protected:
@@ -37,7 +39,7 @@ private:
 // The sound card edge: opens capture streams on the default input.
 class AudioInput {
 public:
-    using Sink = std::function<void(const char* data, qsizetype length)>;
+    using Sink = std::function<void(const char* data, qsizetype length, qint64 captureMs)>;
     virtual ~AudioInput() = default;
     // A new stream, or null with `errorText` set when the device refuses.
     virtual std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) = 0;

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <ctime>
+
 namespace zorvan {
 
 namespace {
@@ -32,6 +34,12 @@ QDateTime SystemClock::now() const {
     // the hour that repeats when summer time ends.
     const QDateTime t = QDateTime::currentDateTime();
     return t.addMSecs(-t.time().msec());
+}
+
+qint64 systemMonotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 FakeClock::FakeClock() : t_(QDate(2024, 3, 5), QTime(14, 7, 9)) {}

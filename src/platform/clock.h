@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 namespace zorvan {
 
@@ -11,13 +12,21 @@ struct DateTimeTexts {
     QString time; // "hh-mm-ss", 24-hour
 };
 
-// Date and time of day at one-second resolution. Every reading of the time in
-// the station goes through here, so tests can set the clock.
+// Milliseconds of the machine's monotonic clock (never set back, counts on
+// while the window is minimized). Capture times of sound chunks are on this
+// clock; only the platform adapters and the demo's devices read it directly.
+qint64 systemMonotonicMs();
+
+// Date and time of day at one-second resolution, and a monotonic millisecond
+// clock for timing tune commands against captured sound. Every reading of the
+// time in the station goes through here, so tests can set the clock.
 class Clock {
 public:
     virtual ~Clock() = default;
     // Local date and time, truncated to whole seconds.
     virtual QDateTime now() const = 0;
+    // Monotonic milliseconds, on the same scale as the capture times of sound.
+    virtual qint64 monotonicMs() const { return systemMonotonicMs(); }
 
     // Date and time for one name or one display: a single reading, so a name
     // made at midnight never pairs one day's date with the next day's time.
@@ -51,10 +60,20 @@ public:
     void set(const QDateTime& t) { t_ = t; }
     void advanceSeconds(int s) { t_ = t_.addSecs(s); }
     void setStepPerReading(int seconds) { stepPerReading_ = seconds; }
+    // The monotonic clock follows the machine's until a test sets it; from
+    // then on it shows what it is told.
+    qint64 monotonicMs() const override { return monotonicSet_ ? monotonicMs_ : systemMonotonicMs(); }
+    void setMonotonicMs(qint64 ms) {
+        monotonicMs_ = ms;
+        monotonicSet_ = true;
+    }
+    void advanceMs(qint64 ms) { setMonotonicMs(monotonicMs() + ms); }
 
 private:
     mutable QDateTime t_;
     int stepPerReading_ = 0;
+    qint64 monotonicMs_ = 0;
+    bool monotonicSet_ = false;
 };
 
 } // namespace zorvan

@@ -7,6 +7,24 @@
 
 namespace zorvan {
 
+QString QtFileFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        QString description = parts[i].trimmed();
+        for (const QString& shown : {parts[i + 1], patterns}) {
+            const QString bracketed = QLatin1Char('(') + shown + QLatin1Char(')');
+            if (description.endsWith(bracketed)) description.chop(bracketed.size());
+        }
+        description = description.trimmed();
+        filters << (description.isEmpty() ? QString() : description + QLatin1Char(' ')) + QLatin1Char('(') +
+                       patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 void QtDialogs::message(const QString& text, MessageIcon icon, const QString& title) {
     QMessageBox box(owner_);
     box.setWindowTitle(title);
@@ -28,7 +46,16 @@ QString QtDialogs::pickFolder(const QString& title) {
 }
 
 QString QtDialogs::chooseFile(const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(owner_, title, folder, filter);
+    return QFileDialog::getOpenFileName(owner_, title, folder, QtFileFilter(filter));
+}
+
+FileChoice QtDialogs::chooseTypedFile(const QString& title, const QString& folder, const QString& types,
+                                      bool forWriting) {
+    FileChoice c;
+    c.path = forWriting ? QFileDialog::getSaveFileName(owner_, title, folder, types, &c.type)
+                        : QFileDialog::getOpenFileName(owner_, title, folder, types, &c.type);
+    if (c.path.isEmpty()) c.type.clear();
+    return c;
 }
 
 bool QtDialogs::openFolder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

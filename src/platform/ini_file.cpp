@@ -1,11 +1,13 @@
 #include "platform/ini_file.h"
 
+#include "platform/save_files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <cstring>
 #include <optional>
 
 namespace zorvan {
@@ -14,22 +16,53 @@ namespace {
 
 constexpr int kMaxValueLength = 255;
 
-struct Lines {
-    QList<QByteArray> lines; // without their line ends
-    QByteArray lineEnd = "\n";
-    bool endsWithNewline = true;
+// One line of the file: [begin, end) without its line end, which runs to next.
+struct Line {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0; // start of the following line; the size at the last one
 };
 
-Lines splitLines(const QByteArray& all) {
-    Lines l;
-    if (all.isEmpty()) return l;
-    if (all.contains("\r\n")) l.lineEnd = "\r\n";
-    l.endsWithNewline = all.endsWith('\n');
-    l.lines = all.split('\n');
-    if (l.endsWithNewline) l.lines.removeLast();
-    for (QByteArray& line : l.lines)
-        if (line.endsWith('\r')) line.chop(1);
-    return l;
+// The lines of `all` one by one, each keeping its own line end ("\n", "\r\n"
+// or none at the end of the file), so that writing one key leaves the bytes
+// of every other line as they were.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray& all) : all_(all) {}
+    bool next(Line& line) {
+        if (pos_ >= all_.size()) return false;
+        const char* base = all_.constData();
+        const void* nl = std::memchr(base + pos_, '\n', size_t(all_.size() - pos_));
+        line.begin = pos_;
+        line.next = nl ? static_cast<const char*>(nl) - base + 1 : all_.size();
+        line.end = nl ? line.next - 1 : all_.size();
+        if (line.end > line.begin && base[line.end - 1] == '\r') --line.end;
+        pos_ = line.next;
+        return true;
+    }
+
+private:
+    const QByteArray& all_;
+    qsizetype pos_ = 0;
+};
+
+// The first character of the line that is not a blank, or 0 for a blank line.
+char firstChar(const QByteArray& all, const Line& l) {
+    for (qsizetype i = l.begin; i < l.end; ++i)
+        if (all[i] != ' ' && all[i] != '\t') return all[i];
+    return 0;
+}
+
+QByteArray lineText(const QByteArray& all, const Line& l) { return all.mid(l.begin, l.end - l.begin); }
+
+// The line end of a line ("" for a last line without one).
+QByteArray lineEndOf(const QByteArray& all, const Line& l) { return all.mid(l.end, l.next - l.end); }
+
+// The line end new lines take: the first one of the file, "\n" when it has none.
+QByteArray firstLineEnd(const QByteArray& all) {
+    const qsizetype nl = all.indexOf('\n');
+    if (nl < 0) return "\n";
+    return nl > 0 && all[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
 QByteArray readAll(const QString& file) {
@@ -60,15 +93,18 @@ bool splitKey(const QByteArray& line, QString& key, QString& value) {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 std::optional<QString> findValue(const QString& section, const QString& key, const QByteArray& content) {
-    const Lines l = splitLines(content);
+    LineReader reader(content);
+    Line line;
     bool inSection = false;
-    for (const QByteArray& line : l.lines) {
-        if (auto s = sectionOf(line)) {
-            inSection = sameName(*s, section);
+    while (reader.next(line)) {
+        const char first = firstChar(content, line);
+        // Only lines of the section are looked at closely: a large file costs one pass.
+        if (first == '[') {
+            inSection = sameName(*sectionOf(lineText(content, line)), section);
             continue;
         }
         QString k, v;
-        if (inSection && splitKey(line, k, v) && sameName(k, key)) return v;
+        if (inSection && first != 0 && splitKey(lineText(content, line), k, v) && sameName(k, key)) return v;
     }
     return std::nullopt;
 }
@@ -112,41 +148,49 @@ QString iniStringIn(const QByteArray& content, const QString& section, const QSt
 
 QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
                          const QString& value) {
-    Lines l = splitLines(content);
+    QByteArray all = content;
+    setIniString(all, section, key, value);
+    return all;
+}
+
+// In place: a large file is not copied once per key.
+void setIniString(QByteArray& all, const QString& section, const QString& key, const QString& value) {
     const QByteArray newLine = key.toUtf8() + '=' + storedValue(value);
 
-    qsizetype sectionLine = -1;
-    qsizetype lastKeyLine = -1; // last non-blank line of the section
-    qsizetype keyLine = -1;
-    for (qsizetype i = 0; i < l.lines.size(); ++i) {
-        if (auto s = sectionOf(l.lines[i])) {
-            if (sectionLine >= 0) break; // the section has ended
-            if (sameName(*s, section)) {
-                sectionLine = i;
-                lastKeyLine = i;
-            }
+    std::optional<Line> sectionLine;
+    std::optional<Line> lastKeyLine; // last non-blank line of the section
+    LineReader reader(all);
+    Line line;
+    while (reader.next(line)) {
+        const char first = firstChar(all, line);
+        if (first == '[') {
+            if (sectionLine) break; // the section has ended
+            if (sameName(*sectionOf(lineText(all, line)), section)) sectionLine = lastKeyLine = line;
             continue;
         }
-        if (sectionLine < 0) continue;
-        if (!l.lines[i].trimmed().isEmpty()) lastKeyLine = i;
+        if (!sectionLine || first == 0) continue;
+        lastKeyLine = line;
         QString k, v;
-        if (splitKey(l.lines[i], k, v) && sameName(k, key)) {
-            keyLine = i;
-            break;
+        if (splitKey(lineText(all, line), k, v) && sameName(k, key)) {
+            all.replace(line.begin, line.end - line.begin, newLine); // its line end stays
+            return;
         }
     }
 
-    if (keyLine >= 0) {
-        l.lines[keyLine] = newLine;
-    } else if (sectionLine >= 0) {
-        l.lines.insert(lastKeyLine + 1, newLine);
-    } else {
-        l.lines.append('[' + section.toUtf8() + ']');
-        l.lines.append(newLine);
+    if (lastKeyLine) {
+        // A new line after the section's last one, with that line's ending.
+        QByteArray end = lineEndOf(all, *lastKeyLine);
+        if (end.isEmpty()) { // the last line of the file had none
+            end = firstLineEnd(all);
+            all.insert(lastKeyLine->next, end + newLine + end);
+        } else {
+            all.insert(lastKeyLine->next, newLine + end);
+        }
+        return;
     }
-    QByteArray all = l.lines.join(l.lineEnd);
-    if (l.endsWithNewline || keyLine < 0) all += l.lineEnd;
-    return all;
+    const QByteArray end = firstLineEnd(all);
+    if (!all.isEmpty() && !all.endsWith('\n')) all += end;
+    all += '[' + section.toUtf8() + ']' + end + newLine + end;
 }
 
 int ReadIniInt(const QString& section, const QString& key, const QString& file, int defaultValue) {
@@ -158,13 +202,35 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 }
 
 bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
-    const QByteArray all = withIniString(readAll(file), section, key, value);
-    const QFileInfo info(file);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(all);
-    return out.commit();
+    QString error;
+    return replaceFile(file, withIniString(readAll(file), section, key, value), error);
 }
+
+bool IniFile::read(const QString& path, QString& error) {
+    path_ = path;
+    content_.clear();
+    QFile f(path);
+    if (!f.exists()) return true; // not made yet: every key at its default
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    content_ = f.readAll();
+    return true;
+}
+
+int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
+    return iniIntIn(content_, section, key, defaultValue);
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
+    return iniStringIn(content_, section, key, defaultValue);
+}
+
+void IniFile::write(const QString& section, const QString& key, const QString& value) {
+    setIniString(content_, section, key, value);
+}
+
+bool IniFile::save(QString& error) const { return replaceFile(path_, content_, error); }
 
 } // namespace zorvan

@@ -21,6 +21,27 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 // or the key as needed. False when the file cannot be written.
 bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file);
 
+// A settings file read once into memory, its keys read and set there, and
+// written back whole at once (one pass over a large file, not one per key).
+class IniFile {
+public:
+    // Reads the file; a missing file reads as empty. False with the reason when
+    // a file is there but cannot be read.
+    bool read(const QString& path, QString& error);
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
+    // Sets key = value in memory, as WriteIniString does in a file.
+    void write(const QString& section, const QString& key, const QString& value);
+    // Writes the content through a temporary file renamed over the file.
+    bool save(QString& error) const;
+    const QByteArray& content() const { return content_; }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    QByteArray content_;
+};
+
 // The same rules over the bytes of a file already read: the value of a key, and
 // the file's bytes with one key set.
 int iniIntIn(const QByteArray& content, const QString& section, const QString& key, int defaultValue);
@@ -28,5 +49,6 @@ QString iniStringIn(const QByteArray& content, const QString& section, const QSt
                     const QString& defaultValue = QString());
 QByteArray withIniString(const QByteArray& content, const QString& section, const QString& key,
                          const QString& value);
+void setIniString(QByteArray& content, const QString& section, const QString& key, const QString& value);
 
 } // namespace zorvan

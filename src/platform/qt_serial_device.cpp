@@ -13,13 +13,14 @@ static_assert(kUnsupportedSettingError == QSerialPort::UnsupportedOperationError
 
 namespace {
 
-// The serial device on QSerialPort: lock file and exclusive open, blocking
-// waits bounded by the timeouts set on the port.
+// The serial device on QSerialPort: lock file and exclusive open, waits
+// bounded by the timeouts set on the port (none for reads with zero timeouts).
 class QtSerialDevice : public SerialDevice {
 public:
     bool open(const QString& path, int& error) override {
         port_.close();
         port_.clearError();
+        lost_ = false;
         port_.setPortName(path);
         if (!port_.open(QIODevice::ReadWrite)) {
             error = port_.error();
@@ -72,12 +73,18 @@ public:
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return done > 0 ? done : -1;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                noteDeviceError(errno);
+                return done > 0 ? done : -1;
+            }
             const qint64 ms = deadline.remainingTime();
             if (ms <= 0) break;
             pollfd p{fd, POLLOUT, 0};
             if (::poll(&p, 1, int(ms)) < 0 && errno != EINTR) return done > 0 ? done : -1;
-            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return done > 0 ? done : -1;
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+                lost_ = true;
+                return done > 0 ? done : -1;
+            }
         }
         return done;
     }
@@ -90,10 +97,14 @@ public:
         QDeadlineTimer wait(timeouts_.readFirstByteMs);
         while (got.size() < maxBytes) {
             if (port_.bytesAvailable() == 0) {
-                const qint64 ms = std::min(total.remainingTime(), wait.remainingTime());
-                if (ms <= 0) break;
+                const qint64 ms = std::max<qint64>(0, std::min(total.remainingTime(), wait.remainingTime()));
+                // With no time left, one look at the line that does not wait:
+                // bytes already there are taken, nothing more is waited for.
                 if (!port_.waitForReadyRead(int(ms))) {
+                    if (ms == 0) break;
                     // A device gone away reports at once; stop rather than spin.
+                    if (port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError)
+                        lost_ = true;
                     if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) break;
                     continue;
                 }
@@ -106,7 +117,8 @@ public:
         return got;
     }
 
-    // Writes go straight to the terminal, so nothing waits in this process.
+    // Writes go straight to the terminal, so nothing waits in this process; the
+    // line is not drained (no tcdrain), so the poll's flush never waits either.
     void flush() override {
         if (port_.isOpen()) port_.flush();
     }
@@ -114,11 +126,19 @@ public:
     void close() override {
         port_.close();
         port_.clearError();
+        lost_ = false;
     }
 
     bool isOpen() const override { return port_.isOpen(); }
+    // QSerialPort may meet the hang-up first, in its own read notification.
+    bool lineLost() const override { return lost_ || port_.error() == QSerialPort::ResourceError; }
 
 private:
+    // Errors that mean the device itself is gone, not a passing refusal.
+    void noteDeviceError(int err) {
+        if (err == EIO || err == ENXIO || err == ENODEV || err == EPIPE) lost_ = true;
+    }
+
     static QSerialPort::Parity parityOf(char p) {
         switch (p) {
         case 'e': return QSerialPort::EvenParity;
@@ -132,6 +152,7 @@ private:
 
     QSerialPort port_;
     SerialTimeouts timeouts_;
+    bool lost_ = false;
 };
 
 } // namespace

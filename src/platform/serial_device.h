@@ -16,8 +16,9 @@ struct LineSettings {
 
 // How long reads and writes may wait, in milliseconds. A read ends when
 // `readFirstByteMs` pass before the first byte, when `readInterByteMs` pass
-// without a further byte, or at `readTotalMs` at the latest. A write of n bytes
-// gives up after writeConstantMs + n x writePerByteMs.
+// without a further byte, or at `readTotalMs` at the latest; with all three 0 it
+// takes only the bytes already there and never waits. A write of n bytes gives
+// up after writeConstantMs + n x writePerByteMs.
 struct SerialTimeouts {
     int readFirstByteMs = 0;
     int readInterByteMs = 0;
@@ -46,10 +47,15 @@ public:
     virtual qint64 write(const QByteArray& bytes) = 0;
     // Up to `maxBytes` under the read timeouts; empty when nothing came or on error.
     virtual QByteArray read(int maxBytes) = 0;
-    // Returns when buffered output has been transmitted (or could not be).
+    // Hands output still buffered in this process to the line; never waits for
+    // it to be transmitted.
     virtual void flush() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // True once a write or read failed with a device error (the line hung up,
+    // the adapter was unplugged): the device is gone, not merely silent.
+    // Cleared by the next open.
+    virtual bool lineLost() const { return false; }
 };
 
 // The real serial device of this machine (QSerialPort).

@@ -1,6 +1,7 @@
 #include "platform/sql_database.h"
 
 #include "platform/file_names.h"
+#include "platform/save_files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvan {
@@ -18,6 +20,37 @@ namespace zorvan {
 namespace {
 QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// What a path that is not a plain file holds, in the operator's words.
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("это папка, а не файл");
+    if (S_ISFIFO(mode)) return QStringLiteral("это именованный канал (FIFO), а не файл");
+    if (S_ISSOCK(mode)) return QStringLiteral("это сокет, а не файл");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("это устройство, а не файл");
+    return QStringLiteral("это не обычный файл");
+}
+
+// A plain file this process may read; otherwise false with the reason: the
+// system's for a missing or unreadable file, what it is for anything else.
+bool readableFile(const QString& path, QString& error) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        error = systemError(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kindOf(st.st_mode);
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = systemError(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 void closeQuietly(sqlite3* db) {
     if (db) sqlite3_close_v2(db);
@@ -90,11 +123,9 @@ std::string_view SqlStatement::utf8(int column) const {
 SqlDatabase::~SqlDatabase() { closeQuietly(db_); }
 
 std::unique_ptr<SqlDatabase> SqlDatabase::openForReading(const QString& path, QString& error) {
-    // SQLite would take a missing file for an empty database in some modes; say so plainly.
-    if (!QFileInfo(path).isFile()) {
-        error = systemError(ENOENT);
-        return nullptr;
-    }
+    // SQLite would take a missing file for an empty database in some modes,
+    // and would hang on a FIFO: say plainly what is there instead.
+    if (!readableFile(path, error)) return nullptr;
     sqlite3* raw = nullptr;
     // A connection lives on the one thread that opened it: no lock around every call.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
@@ -151,15 +182,11 @@ void NewDatabaseFile::discard() {
 bool NewDatabaseFile::begin(const QString& path, QString& error) {
     discard();
     path_ = path;
-    const QFileInfo info(path);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = systemError(errno);
-        return false;
-    }
-    ::close(fd);
-    tempPath_ = QFile::decodeName(pattern);
+    // Leftovers of saves into this folder that were killed half-way go first.
+    removeCrashedSaveFiles(QFileInfo(path).absolutePath());
+    tempPath_ = createSaveTempFile(path, error);
+    if (tempPath_.isEmpty()) return false;
+    const QByteArray pattern = QFile::encodeName(tempPath_);
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(pattern.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

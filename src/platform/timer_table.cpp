@@ -1,8 +1,21 @@
 #include "platform/timer_table.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 namespace zorvan {
+
+namespace {
+
+qint64 threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+} // namespace
 
 void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     auto e = std::make_shared<Entry>();
@@ -11,9 +24,7 @@ void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     e->timer->setTimerType(Qt::PreciseTimer);
     e->timer->setInterval(intervalMs);
     Entry* raw = e.get();
-    QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] {
-        if (raw->handler) raw->handler();
-    });
+    QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] { raw->run(); });
     timers_.insert(name, e);
     order_ << name;
     if (enabled) e->timer->start();
@@ -45,9 +56,25 @@ bool TimerTable::isEnabled(const QString& name) const { return entry(name).timer
 
 int TimerTable::interval(const QString& name) const { return entry(name).timer->interval(); }
 
-void TimerTable::fire(const QString& name) {
-    auto& e = entry(name);
-    if (e.handler) e.handler();
+void TimerTable::fire(const QString& name) { entry(name).run(); }
+
+void TimerTable::Entry::run() {
+    if (!handler) return;
+    if (!probed) return handler();
+    QElapsedTimer t;
+    t.start();
+    const qint64 cpu = threadCpuNs();
+    handler();
+    ++runs.runs;
+    runs.longestNs = std::max(runs.longestNs, t.nsecsElapsed());
+    runs.longestCpuNs = std::max(runs.longestCpuNs, threadCpuNs() - cpu);
+}
+
+void TimerTable::setDurationProbe(bool on) {
+    for (auto& e : timers_) {
+        e->probed = on;
+        if (on) e->runs = {};
+    }
 }
 
 void TimerTable::stopAll() {

@@ -24,10 +24,25 @@ public:
     // Stops every timer (used when the window closes).
     void stopAll();
 
+    // How long handlers hold the window's thread, for measurements: while the
+    // probe is on, every run of a handler is timed, in wall time and in the
+    // thread's own CPU time (wall time also counts what other processes took
+    // while the handler ran). Turning it on clears the figures.
+    struct HandlerRuns {
+        int runs = 0;
+        qint64 longestNs = 0;
+        qint64 longestCpuNs = 0;
+    };
+    void setDurationProbe(bool on);
+    HandlerRuns handlerRuns(const QString& name) const { return entry(name).runs; }
+
 private:
     struct Entry {
         std::unique_ptr<QTimer> timer;
         std::function<void()> handler;
+        bool probed = false;
+        HandlerRuns runs;
+        void run();
     };
     Entry& entry(const QString& name);
     const Entry& entry(const QString& name) const;

@@ -81,6 +81,14 @@ void SetPeakmeter(Station& station, double left, double right) {
     c.get<PictureBox>(QStringLiteral("picPeakRight"))->setWidthTwips(PeakBarWidth(right, db, scale));
 }
 
+double LevelOfPeak(const Station& station, double peak) {
+    const double scale = station.controls.get<PictureBox>(QStringLiteral("picPeak"))->scaleWidth();
+    const int width = PeakBarWidth(peak, station.recorder.decibelScale, scale);
+    double gained = 0, level = 0;
+    SignalLevelFromWidth(station.view.levelGain, width, gained, level);
+    return level;
+}
+
 void UpdateSignalLevel(Station& station) {
     double& gain = station.view.levelGain;
     if (gain == 0) gain = 1;
@@ -108,6 +116,7 @@ void RecorderTick(Station& station) {
     SendTuneCommand(station);
 
     UpdateSignalLevel(station);
+    ReportRecordingFailure(station);
 
     // Hidden or minimized: the bars and the signal measure keep their last values.
     QWidget* w = station.window;

@@ -20,6 +20,10 @@ bool GetCurPeak(Station& station, double& left, double& right, bool inDecibels);
 // Sizes the two level bars from linear peaks.
 void SetPeakmeter(Station& station, double left, double right);
 
+// The signal level a peak of heard sound (0..32767) stands for: the width the
+// left bar would have for it on the meter's scale, then the level of that width.
+double LevelOfPeak(const Station& station, double peak);
+
 // gainedLevel and signalLevel from the width of the left level bar.
 void UpdateSignalLevel(Station& station);
 // Starts the monitoring stream when it is not running and puts the meter on decibels.

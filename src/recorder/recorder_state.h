@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <QString>
 
 namespace zorvan {
@@ -14,6 +16,9 @@ struct Mp3Settings {
     int abrAverageBitrate = 128;
     int cbrBitrate = 192;
     QString lamePath;
+    // Time from a tune command's write to its sound at the receiver's output.
+    int receiverDelayMs = kDefaultReceiverDelayMs;
+    static constexpr int kDefaultReceiverDelayMs = 60;
 };
 
 // Level meter and recording control state.
@@ -36,11 +41,15 @@ struct RecorderState {
     // An automatic start failed (its message shown once): no further attempt
     // until "авто запись" is pressed or a folder is chosen again.
     bool autoRecordFailed = false;
+    // A recording of this run of automatic recordings has failed and been reported.
+    bool automaticFailureReported = false;
     QString audioFolder;
 
     // Settings file
     QString iniPath;
     Mp3Settings mp3Settings;
+    IniFile iniFile;      // read at start-up, written back at shut-down
+    QString iniReadError; // why a file that is there could not be read
 };
 
 } // namespace zorvan

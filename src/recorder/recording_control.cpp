@@ -120,6 +120,24 @@ void StopClick(Station& station) {
 void AutoRecordClick(Station& station) {
     station.recorder.autoRecordEnabled = 1;
     station.recorder.autoRecordFailed = false;
+    BeginAutomaticRecordings(station);
+}
+
+void BeginAutomaticRecordings(Station& station) { station.recorder.automaticFailureReported = false; }
+
+void ReportRecordingFailure(Station& station) {
+    const std::optional<RecordingFailure> failure = station.waveIn.takeRecordingFailure();
+    if (!failure) return;
+    RecorderState& r = station.recorder;
+    const bool automatic = r.manualRecording == 0;
+    // The recording is over: the tuning keys answer again.
+    r.manualRecording = 0;
+    if (automatic && r.automaticFailureReported) return;
+    if (automatic) r.automaticFailureReported = true;
+    if (station.services.dialogs)
+        station.services.dialogs->message(
+            QStringLiteral("Запись остановлена: ошибка записи в файл\n%1\n%2").arg(failure->path, failure->reason),
+            MessageIcon::Error, station.caption);
 }
 
 QString RecorderHelpText() {

@@ -26,6 +26,15 @@ int OutputModeIndex(Station& station);
 // False when nothing started (a message box has said why).
 bool StartRecordingFile(Station& station, const QString& folder, const QString& name, int outputMode);
 
+// Says once that a recording stopped by itself (a failed write, the sound
+// gone): the file and the reason. A failure of a recording made by a sweep
+// hold, the channel scan or the seek loop is said once per run, the scan going
+// on without recording; the next start of a scan or of "авто запись" says the
+// next one again. A recording started with "запись" is always reported.
+void ReportRecordingFailure(Station& station);
+// A new run of automatic recordings: their next failure is reported again.
+void BeginAutomaticRecordings(Station& station);
+
 // A folder picked by the operator, or the empty text when cancelled.
 QString BrowseForFolder(Station& station, const QString& title);
 // The folder with a trailing separator; the configuration folder when empty.

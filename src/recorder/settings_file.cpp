@@ -3,36 +3,53 @@
 #include "platform/ini_file.h"
 #include "recorder/recorder_state.h"
 
+#include <algorithm>
+
 namespace zorvan {
 
 namespace {
 const QString kSection = QStringLiteral("MP3");
-}
+const QString kReceiverDelayKey = QStringLiteral("Receiver Delay");
+// More than this is no receiver's delay but a typing error.
+constexpr int kMaxReceiverDelayMs = 2000;
+} // namespace
 
 void LoadSettings(RecorderState& recorder) {
-    const QString& file = recorder.iniPath;
+    IniFile& ini = recorder.iniFile;
+    recorder.iniReadError.clear();
+    ini.read(recorder.iniPath, recorder.iniReadError);
     Mp3Settings& s = recorder.mp3Settings;
-    s.mp3Type = ReadIniInt(kSection, QStringLiteral("MP3 Type"), file, 0);
-    s.vbrMaxBitrate = ReadIniInt(kSection, QStringLiteral("VBR Max Bitrate"), file, 320);
-    s.vbrMinBitrate = ReadIniInt(kSection, QStringLiteral("VBR Min Bitrate"), file, 256);
-    s.abrAverageBitrate = ReadIniInt(kSection, QStringLiteral("ABR Average Bitrate"), file, 128);
-    s.cbrBitrate = ReadIniInt(kSection, QStringLiteral("CBR Bitrate"), file, 192);
-    s.vbrQuality = ReadIniInt(kSection, QStringLiteral("VBR Quality"), file, 2);
-    s.vbrRoutine = ReadIniInt(kSection, QStringLiteral("VBR Routine"), file, 0);
-    s.lamePath = ReadIniString(kSection, QStringLiteral("Lame"), file);
+    s.mp3Type = ini.readInt(kSection, QStringLiteral("MP3 Type"), 0);
+    s.vbrMaxBitrate = ini.readInt(kSection, QStringLiteral("VBR Max Bitrate"), 320);
+    s.vbrMinBitrate = ini.readInt(kSection, QStringLiteral("VBR Min Bitrate"), 256);
+    s.abrAverageBitrate = ini.readInt(kSection, QStringLiteral("ABR Average Bitrate"), 128);
+    s.cbrBitrate = ini.readInt(kSection, QStringLiteral("CBR Bitrate"), 192);
+    s.vbrQuality = ini.readInt(kSection, QStringLiteral("VBR Quality"), 2);
+    s.vbrRoutine = ini.readInt(kSection, QStringLiteral("VBR Routine"), 0);
+    s.lamePath = ini.readString(kSection, QStringLiteral("Lame"));
+    s.receiverDelayMs = std::clamp(ini.readInt(kSection, kReceiverDelayKey, Mp3Settings::kDefaultReceiverDelayMs),
+                                   0, kMaxReceiverDelayMs);
 }
 
-void SaveSettings(const RecorderState& recorder) {
-    const QString& file = recorder.iniPath;
+bool SaveSettings(RecorderState& recorder, QString& error) {
+    // A file that is there but could not be read is not replaced by one
+    // holding only these keys: whatever else it holds would be lost.
+    if (!recorder.iniReadError.isEmpty()) {
+        error = recorder.iniReadError;
+        return false;
+    }
+    IniFile& ini = recorder.iniFile;
     const Mp3Settings& s = recorder.mp3Settings;
-    WriteIniString(kSection, QStringLiteral("MP3 Type"), QString::number(s.mp3Type), file);
-    WriteIniString(kSection, QStringLiteral("VBR Max Bitrate"), QString::number(s.vbrMaxBitrate), file);
-    WriteIniString(kSection, QStringLiteral("VBR Min Bitrate"), QString::number(s.vbrMinBitrate), file);
-    WriteIniString(kSection, QStringLiteral("ABR Average Bitrate"), QString::number(s.abrAverageBitrate), file);
-    WriteIniString(kSection, QStringLiteral("VBR Quality"), QString::number(s.vbrQuality), file);
-    WriteIniString(kSection, QStringLiteral("VBR Routine"), QString::number(s.vbrRoutine), file);
-    WriteIniString(kSection, QStringLiteral("CBR Bitrate"), QString::number(s.cbrBitrate), file);
-    WriteIniString(kSection, QStringLiteral("Lame"), s.lamePath, file);
+    ini.write(kSection, QStringLiteral("MP3 Type"), QString::number(s.mp3Type));
+    ini.write(kSection, QStringLiteral("VBR Max Bitrate"), QString::number(s.vbrMaxBitrate));
+    ini.write(kSection, QStringLiteral("VBR Min Bitrate"), QString::number(s.vbrMinBitrate));
+    ini.write(kSection, QStringLiteral("ABR Average Bitrate"), QString::number(s.abrAverageBitrate));
+    ini.write(kSection, QStringLiteral("VBR Quality"), QString::number(s.vbrQuality));
+    ini.write(kSection, QStringLiteral("VBR Routine"), QString::number(s.vbrRoutine));
+    ini.write(kSection, QStringLiteral("CBR Bitrate"), QString::number(s.cbrBitrate));
+    ini.write(kSection, QStringLiteral("Lame"), s.lamePath);
+    ini.write(kSection, kReceiverDelayKey, QString::number(s.receiverDelayMs));
+    return ini.save(error);
 }
 
 } // namespace zorvan

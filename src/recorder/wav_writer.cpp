@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zorvan {
 
@@ -72,12 +74,26 @@ bool WavWriter::open(const QString& path, const WaveFormat& format, quint32 reco
     return true;
 }
 
-void WavWriter::WriteData(const QByteArray& bytes, QString& errorText) {
-    if (!file_.isOpen()) return;
+bool WavWriter::WriteData(const QByteArray& bytes, QString& errorText) {
+    if (!file_.isOpen()) return false;
     if (writePosition_ == 0) writePosition_ = 1;
-    if (!file_.seek(writePosition_ - 1) || file_.write(bytes) != bytes.size()) errorText = file_.errorString();
-    writePosition_ += recordBufferBytes_;
-    if (!updateSizes()) errorText = file_.errorString();
+    errno = 0;
+    if (!file_.seek(writePosition_ - 1) || file_.write(bytes) != bytes.size()) {
+        // A short write leaves QFile without a reason of its own; the system has one.
+        const int err = errno;
+        errorText = err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : file_.errorString();
+        // Shortening a file needs no space, so this holds on a full disk.
+        file_.resize(writePosition_ - 1);
+        updateSizes();
+        return false;
+    }
+    // By what went in, not by the buffer size: a short buffer leaves no gap.
+    writePosition_ += bytes.size();
+    if (!updateSizes()) {
+        errorText = file_.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool WavWriter::WriteWaveHeader(QString& errorText) {

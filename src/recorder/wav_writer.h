@@ -23,9 +23,12 @@ public:
     // Replaces any file of that name with a new one holding only a header.
     // False with `errorText` (the system's reason) when it cannot.
     bool open(const QString& path, const WaveFormat& format, quint32 recordBufferBytes, QString& errorText);
-    // Appends one buffer at writePosition. A failed write is skipped: its text
-    // goes to `errorText` and the position still moves on by one buffer.
-    void WriteData(const QByteArray& bytes, QString& errorText);
+    // Appends one buffer at writePosition. A failed write (disk full, device
+    // gone) leaves the file as it was before this buffer: whatever part of it
+    // went in is cut off again and the header counts only the buffers before,
+    // so no hole is left for a later write to skip over. False with
+    // `errorText` (the system's reason) then; the caller ends the recording.
+    bool WriteData(const QByteArray& bytes, QString& errorText);
     // Writes the final header over the first 44 bytes; false when it cannot.
     bool WriteWaveHeader(QString& errorText);
     void close();

@@ -27,7 +27,11 @@ std::unique_ptr<WaveInDevice> WaveInDevice::open(AudioInput* input, const WaveFo
     af.sampleRate = static_cast<int>(format.samplesPerSec);
     af.bits = format.bitsPerSample;
     WaveInDevice* self = dev.get();
-    dev->stream_ = input->open(af, [self](const char* d, qsizetype n) { self->feed(d, n); }, errorText);
+    const auto sink = [self](const char* d, qsizetype n, qint64 captureMs) {
+        if (self->started_ && self->chunk_) self->chunk_(d, n, captureMs);
+        self->feed(d, n);
+    };
+    dev->stream_ = input->open(af, sink, errorText);
     if (!dev->stream_) {
         result = kWaveBadDevice;
         if (errorText.isEmpty()) errorText = WaveInDevice::errorText(result);

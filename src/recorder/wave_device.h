@@ -79,6 +79,9 @@ public:
 
     // Called when the stream ends by itself: no buffer fills after it.
     void onStreamFailure(std::function<void()> f);
+    // Sees every chunk captured while started, with its capture time, before
+    // it goes into the buffers.
+    void onChunk(AudioInput::Sink f) { chunk_ = std::move(f); }
 
     int prepareHeader(WaveHeader* h);
     int unprepareHeader(WaveHeader* h);
@@ -106,6 +109,7 @@ private:
     WaveFormat format_;
     QObject* target_;
     std::unique_ptr<AudioStream> stream_;
+    AudioInput::Sink chunk_;
     bool started_ = false;
     // The queue: a fixed ring, so that nothing is allocated while capturing.
     std::array<WaveHeader*, 8> ring_{};

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 namespace zorvan {
@@ -87,6 +89,17 @@ void WaveIn::StartMonitoring() {
         for (auto& memory : monitorMemory_)
             if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
     });
+    // Each chunk with its capture time goes to the observer, copied to aligned
+    // samples; a long chunk (a backlog) in parts, each with its own time.
+    monitorDevice_->onChunk([this](const char* data, qsizetype length, qint64 captureMs) {
+        if (!onMonitorSound) return;
+        constexpr qsizetype kFrameBytes = 4, kPart = qsizetype(sizeof chunk_);
+        for (qsizetype at = 0; at + kFrameBytes <= length; at += kPart) {
+            const qsizetype n = std::min(length - at, kPart);
+            std::memcpy(chunk_.data(), data + at, size_t(n));
+            onMonitorSound(chunk_.data(), int(n / kFrameBytes), 2, 44100, captureMs + at / kFrameBytes * 1000 / 44100);
+        }
+    });
     for (auto& h : monitorHeaders_) {
         monitorDevice_->prepareHeader(&h);
         monitorDevice_->addBuffer(&h);
@@ -108,7 +121,8 @@ void WaveIn::StopMonitoring() {
     monitorDevice_.reset();
 }
 
-bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path) {
+bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path,
+                            QString* failure) {
     if (recordingActive_) return false; // one recording at a time; the running one goes on
     recordingPaused_ = false;
     recordFormat_ = RecordingFormat(channels, bits, sampleRate);
@@ -118,9 +132,9 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     // kept must not look as if it ran.
     QString fileError;
     if (!writer_.open(path, recordFormat_, recordBufferBytes_, fileError)) {
-        if (dialogs_)
-            dialogs_->message(QStringLiteral("Не удалось создать файл записи\n%1\n%2").arg(path, fileError),
-                              MessageIcon::Error, caption_);
+        const QString text = QStringLiteral("Не удалось создать файл записи\n%1\n%2").arg(path, fileError);
+        if (failure) *failure = text;
+        else if (dialogs_) dialogs_->message(text, MessageIcon::Error, caption_);
         return false;
     }
     recordingActive_ = true;
@@ -142,6 +156,15 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
         h.bufferLength = recordBufferBytes_;
         h.user = 100 + i;
     }
+    // The sound server gone: the recording ends with what it holds, and says so.
+    // Taken after the stream's own report has returned, not inside it.
+    const int generation = ++recordGeneration_;
+    recordDevice_->onStreamFailure([this, generation] {
+        QObject* context = window_ ? static_cast<QObject*>(window_) : QCoreApplication::instance();
+        QTimer::singleShot(0, context, [this, generation] {
+            if (generation == recordGeneration_) failRecording(QStringLiteral("нет звукового входа"));
+        });
+    });
     for (auto& h : recordHeaders_) {
         recordDevice_->prepareHeader(&h);
         recordDevice_->addBuffer(&h);
@@ -151,22 +174,32 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     return true;
 }
 
+void WaveIn::closeRecordDevice() {
+    if (!recordDevice_) return;
+    // The buffers handed back here arrive after the stop and are not written.
+    recordDevice_->stop();
+    recordDevice_->reset();
+    for (int i = 0; i < kRecordBuffers; ++i) {
+        recordDevice_->unprepareHeader(&recordHeaders_[size_t(i)]);
+        recordHeaders_[size_t(i)].data = nullptr;
+        recordMemory_[size_t(i)].reset();
+    }
+    recordDevice_.reset();
+}
+
 void WaveIn::StopRecording() {
     if (!recordingActive_) return;
-    if (recordDevice_) {
-        // The buffers handed back here arrive after the stop and are not written.
-        recordDevice_->stop();
-        recordDevice_->reset();
-        for (int i = 0; i < kRecordBuffers; ++i) {
-            recordDevice_->unprepareHeader(&recordHeaders_[size_t(i)]);
-            recordHeaders_[size_t(i)].data = nullptr;
-            recordMemory_[size_t(i)].reset();
-        }
-    }
+    ++recordGeneration_;
+    closeRecordDevice();
     if (!writer_.headerWritten()) writer_.WriteWaveHeader(lastErrorText);
     writer_.close();
     recordingActive_ = false;
-    recordDevice_.reset();
+}
+
+void WaveIn::failRecording(const QString& reason) {
+    if (!recordingActive_) return;
+    recordingFailure_ = RecordingFailure{writer_.outputPath(), reason};
+    StopRecording();
 }
 
 void WaveIn::ToggleRecordingPause() {
@@ -207,7 +240,9 @@ void WaveIn::writeRecordingBuffer(const QByteArray& bytes) {
         if (!writer_.open(firstFreeFileName(recordPath_), recordFormat_, recordBufferBytes_, error))
             lastErrorText = error;
     }
-    writer_.WriteData(bytes, lastErrorText);
+    // A write that fails (disk full, device gone) ends the recording: going on
+    // would leave a gap where the lost sound was, or fail the same way again.
+    if (!writer_.WriteData(bytes, lastErrorText)) failRecording(lastErrorText);
 }
 
 bool WaveIn::CallbackProc(QObject*, QEvent* event) {

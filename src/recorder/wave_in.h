@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QEvent;
@@ -16,6 +19,12 @@ namespace zorvan {
 
 class AudioInput;
 class Dialogs;
+
+// A recording that ended by itself: the file it was writing and why.
+struct RecordingFailure {
+    QString path;
+    QString reason;
+};
 
 // The capture module: the monitoring stream that feeds the level meter and the
 // recording stream that feeds the output file, both on the default input.
@@ -32,8 +41,10 @@ public:
     void StartMonitoring();
     void StopMonitoring();
     // False when nothing was started because the output file cannot be made
-    // (a message box has named the file and the reason).
-    bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path);
+    // (a message box has named the file and the reason; with `failure` given,
+    // the text goes there instead, for a caller that reports it its own way).
+    bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path,
+                        QString* failure = nullptr);
     void StopRecording();
     void ToggleRecordingPause();
     void SetMessageHook(bool install);
@@ -57,8 +68,17 @@ public:
     // The data of monitoring buffer i (0..2); null while monitoring is closed.
     const char* monitorBuffer(int i) const;
 
+    // Sees every chunk of monitoring sound with its capture time (interleaved
+    // 16-bit frames); the station hands it to its HeardLevels.
+    std::function<void(const qint16* samples, int frames, int channels, int sampleRate, qint64 captureMs)>
+        onMonitorSound;
+
     // The last error met while re-queuing or writing; blank when none.
     QString lastErrorText;
+
+    // A recording stopped by a failed write or a lost capture stream, once;
+    // empty when none. The file is closed with a header matching its bytes.
+    std::optional<RecordingFailure> takeRecordingFailure() { return std::exchange(recordingFailure_, std::nullopt); }
 
     // The devices, for feeding bytes in tests; null when the stream is closed.
     WaveInDevice* monitorDevice() { return monitorDevice_.get(); }
@@ -78,6 +98,9 @@ private:
     class Hook;
     void showDeviceError(const QString& text);
     void writeRecordingBuffer(const QByteArray& bytes);
+    void closeRecordDevice();
+    // Ends the running recording as StopRecording does and keeps why.
+    void failRecording(const QString& reason);
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -97,6 +120,9 @@ private:
     QString recordPath_; // the name the recording was started with
     qint64 maxFileBytes_ = kMaxWavFileBytes;
     std::unique_ptr<Hook> hook_;
+    std::array<qint16, 2048> chunk_{}; // aligned copy of a monitoring chunk
+    std::optional<RecordingFailure> recordingFailure_;
+    int recordGeneration_ = 0; // which recording a deferred stream failure belongs to
 
     // The headers live for the whole run; their memory for one stream.
     std::array<WaveHeader, kMonitorBuffers> monitorHeaders_{};

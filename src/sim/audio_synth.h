@@ -30,6 +30,12 @@ public:
     void render(const ReceiverState& state, const Band& band, std::int16_t* out, int frames);
     // The simulator's time of the next sample.
     double seconds() const { return startSeconds_ + double(framesDone_) / sampleRate_; }
+    // The next sample is that of `seconds` (after frames dropped, or on a clock
+    // shared with other streams); the tone goes on without a jump.
+    void moveTo(double seconds) {
+        startSeconds_ = seconds;
+        framesDone_ = 0;
+    }
 
 private:
     int sampleRate_;

@@ -82,11 +82,22 @@ Band defaultBand() {
     return band;
 }
 
+double filterShape(long long offsetHz, long long halfBandwidthHz) {
+    const long long off = std::llabs(offsetHz);
+    if (off > halfBandwidthHz) return 0;
+    if (halfBandwidthHz <= 0) return 1;
+    const double c = std::cos(M_PI / 2 * double(off) / double(halfBandwidthHz));
+    return c * c;
+}
+
 Reception receive(const Band& band, long long tunedHz, long long halfBandwidthHz, bool antennaOn, double seconds) {
     Reception r;
     for (const BandStation& s : band) {
-        if (std::llabs(s.frequencyHz - tunedHz) > halfBandwidthHz || !s.transmitting(seconds)) continue;
-        const int strength = antennaOn ? s.strength : std::max(0, s.strength - kAntennaOffLoss);
+        const double shape = filterShape(s.frequencyHz - tunedHz, halfBandwidthHz);
+        if (shape <= 0 || !s.transmitting(seconds)) continue;
+        const int atAntenna = antennaOn ? s.strength : std::max(0, s.strength - kAntennaOffLoss);
+        const int strength = int(std::lround(atAntenna * shape));
+        if (strength <= 0) continue;
         if (!r.station || strength > r.strength) r = {&s, strength};
     }
     return r;

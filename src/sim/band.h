@@ -35,8 +35,15 @@ bool loadBandFile(const std::string& path, Band& band, std::string& error);
 const char* defaultBandText();
 Band defaultBand();
 
+// How much of a station's strength passes the filter at `offsetHz` from the
+// tuned frequency: all of it at the centre, falling smoothly (cos²) to nothing
+// at half the bandwidth, so a station is loudest where it is tuned exactly.
+// A filter of no width passes only its own frequency.
+double filterShape(long long offsetHz, long long halfBandwidthHz);
+
 // What the receiver hears at a tuning: the strongest transmitting station
-// within half the filter's bandwidth, its strength after the antenna.
+// within half the filter's bandwidth, its strength after the antenna and the
+// filter's shape; nothing when that strength is 0.
 struct Reception {
     const BandStation* station = nullptr;
     int strength = 0;

@@ -1,10 +1,11 @@
 #include "sim/demo_devices.h"
 
-#include "sim/audio_synth.h"
+#include "sim/receiver_delay.h"
 #include "sim/sim_receiver.h"
 
 #include <QSerialPort>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 namespace zorvan::sim {
@@ -19,9 +20,10 @@ constexpr int kMaxBacklogMs = 200;
 
 class SimAudioStream : public AudioStream {
 public:
-    SimAudioStream(SimReceiver& receiver, const AudioFormat& format, AudioInput::Sink sink, double startSeconds)
-        : receiver_(receiver), format_(format), sink_(std::move(sink)),
-          synth_(format.sampleRate, format.channels, startSeconds) {
+    SimAudioStream(const SimReceiver& receiver, std::shared_ptr<const StateHistory> history,
+                   const QElapsedTimer& simClock, int delayMs, const AudioFormat& format, AudioInput::Sink sink)
+        : receiver_(receiver), history_(std::move(history)), simClock_(simClock), format_(format),
+          sink_(std::move(sink)), output_(format.sampleRate, format.channels, delayMs / 1000.0) {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(kDeliveryMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] { deliver(); });
@@ -29,7 +31,7 @@ public:
 
     void start() override {
         if (timer_.isActive()) return;
-        clock_.start();
+        startMs_ = simClock_.elapsed();
         framesDelivered_ = 0;
         timer_.start();
     }
@@ -37,16 +39,18 @@ public:
 
 private:
     void deliver() {
-        const long long due = clock_.elapsed() * format_.sampleRate / 1000;
+        const long long due = (simClock_.elapsed() - startMs_) * format_.sampleRate / 1000;
         long long frames = due - framesDelivered_;
         const long long maxFrames = static_cast<long long>(kMaxBacklogMs) * format_.sampleRate / 1000;
         if (frames > maxFrames) {
+            // What was dropped is skipped on the clock too: the next sample is that of its own time.
             framesDelivered_ += frames - maxFrames;
             frames = maxFrames;
         }
         if (frames <= 0) return;
         samples_.resize(std::size_t(frames * format_.channels));
-        synth_.render(receiver_.state(), receiver_.band(), samples_.data(), int(frames));
+        const double at = startMs_ / 1000.0 + double(framesDelivered_) / format_.sampleRate;
+        output_.render(*history_, receiver_.band(), at, samples_.data(), int(frames));
         framesDelivered_ += frames;
         if (format_.bits == 8) {
             bytes_.resize(samples_.size());
@@ -59,15 +63,20 @@ private:
                 bytes_[2 * i + 1] = char(v >> 8);
             }
         }
-        sink_(bytes_.data(), qsizetype(bytes_.size()));
+        // The first frame's time on the monotonic clock the station's tunes are timed by.
+        const qint64 firstMs = simClock_.msecsSinceReference() + startMs_ +
+                              (framesDelivered_ - frames) * 1000 / format_.sampleRate;
+        sink_(bytes_.data(), qsizetype(bytes_.size()), firstMs);
     }
 
-    SimReceiver& receiver_;
+    const SimReceiver& receiver_;
+    std::shared_ptr<const StateHistory> history_;
+    const QElapsedTimer& simClock_;
     AudioFormat format_;
     AudioInput::Sink sink_;
-    AudioSynth synth_;
+    DelayedLineOutput output_;
     QTimer timer_;
-    QElapsedTimer clock_;
+    qint64 startMs_ = 0; // the simulator's time of the first sample
     long long framesDelivered_ = 0;
     std::vector<std::int16_t> samples_;
     std::vector<char> bytes_;
@@ -96,7 +105,16 @@ QByteArray SimSerialDevice::read(int maxBytes) {
     return QByteArray(part.data(), qsizetype(part.size()));
 }
 
-SimAudioInput::SimAudioInput(SimReceiver& receiver) : receiver_(receiver) { sinceStart_.start(); }
+SimAudioInput::SimAudioInput(SimReceiver& receiver, int delayMs)
+    : receiver_(receiver), delayMs_(std::max(0, delayMs)), history_(std::make_shared<StateHistory>(receiver.state())) {
+    sinceStart_.start();
+    receiver_.onCommand([this](const SimCommand&, const ReceiverState& state) {
+        const double now = sinceStart_.elapsed() / 1000.0;
+        history_->record(now, state);
+        // A stream renders at most its backlog and the delay behind the clock.
+        history_->forgetBefore(now - (delayMs_ + kMaxBacklogMs) / 1000.0 - 1);
+    });
+}
 
 std::unique_ptr<AudioStream> SimAudioInput::open(const AudioFormat& format, Sink sink, QString& errorText) {
     if (format.sampleRate <= 0 || format.channels <= 0 || (format.bits != 8 && format.bits != 16)) {
@@ -106,7 +124,7 @@ std::unique_ptr<AudioStream> SimAudioInput::open(const AudioFormat& format, Sink
                         .arg(format.channels);
         return nullptr;
     }
-    return std::make_unique<SimAudioStream>(receiver_, format, std::move(sink), sinceStart_.elapsed() / 1000.0);
+    return std::make_unique<SimAudioStream>(receiver_, history_, sinceStart_, delayMs_, format, std::move(sink));
 }
 
 } // namespace zorvan::sim

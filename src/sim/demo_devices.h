@@ -10,6 +10,7 @@
 namespace zorvan::sim {
 
 class SimReceiver;
+class StateHistory;
 
 // What the port name box shows in the demo: every name opens the simulated receiver.
 inline constexpr char kDemoPortName[] = "SIM:";
@@ -33,16 +34,26 @@ private:
     bool open_ = false;
 };
 
+// From a retune to its sound at the sound card: a receiver's own delay plus a
+// sound card's and sound server's buffers, as measured on real ones (60–100 ms).
+inline constexpr int kDemoReceiverDelayMs = 80;
+
 // The sound card of the demo: capture streams that deliver the simulated
-// receiver's line output in real time, a few milliseconds at a time.
+// receiver's line output in real time, a few milliseconds at a time, each
+// sample `delayMs` after the receiver put it out. Every stream runs on one
+// simulator clock, so the meter and a recording hear the same moment of an
+// intermittent station. It follows the receiver's commands through its
+// command hook.
 class SimAudioInput : public AudioInput {
 public:
-    explicit SimAudioInput(SimReceiver& receiver);
+    explicit SimAudioInput(SimReceiver& receiver, int delayMs = kDemoReceiverDelayMs);
     std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override;
 
 private:
     SimReceiver& receiver_;
-    QElapsedTimer sinceStart_; // the simulator's time: station on/off patterns follow it
+    int delayMs_;
+    QElapsedTimer sinceStart_;              // the simulator's clock
+    std::shared_ptr<StateHistory> history_; // what the receiver was set to, on that clock
 };
 
 } // namespace zorvan::sim

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/services.h"
 #include "platform/timer_table.h"
+#include "recorder/heard_levels.h"
 #include "recorder/recorder_state.h"
 #include "recorder/wave_in.h"
 
@@ -24,7 +25,11 @@ namespace zorvan {
 // device, and the window's controls and timers. Procedures take it by reference.
 struct Station {
     Station(Services s, Controls& c, TimerTable& t, QWidget* w)
-        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio, s.dialogs, w, caption) {}
+        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio, s.dialogs, w, caption) {
+        waveIn.onMonitorSound = [this](const qint16* samples, int frames, int channels, int rate, qint64 atMs) {
+            heardLevels.captured(samples, frames, channels, rate, atMs);
+        };
+    }
 
     Services services;
     Controls& controls;
@@ -41,6 +46,7 @@ struct Station {
     BandScanControls bandscanControls; // resolved by wireBandscan
     ChannelState channels;
     RecorderState recorder;
+    HeardLevels heardLevels; // what was tuned when, and the sound heard on it
     ActivityState activity;
 
     SerialPort serialPort; // the serial channel module

@@ -6,7 +6,6 @@
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
 #include "support/screenshot.h"
-#include "support/window_rig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,11 +40,7 @@ int main(int argc, char** argv) {
     const char* output = zorvan::test::screenshotOutput(argc, argv);
     if (!output) return 2;
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    zorvan::test::WindowRig rig;
-    int error = 0;
-    rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    zorvan::test::showForScreenshot(*rig.window);
+    zorvan::test::ScreenshotRig rig;
     rig.window->timers().setEnabled("tmrTimer", false);
     rig.window->timers().setEnabled("Timer4", false);
 

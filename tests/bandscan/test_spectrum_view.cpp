@@ -247,6 +247,25 @@ TEST(SpectrumView, ColourViewDrawsEachPassInItsOwnBand) {
     }
 }
 
+// A range with a smaller step begins below the last frequency of the range
+// before it (that one ends one step past its end): still the same pass.
+TEST(SpectrumView, ARangeWithASmallerStepStartsNoNewBand) {
+    BandScanRig rig;
+    rig.addRange("100", "100.1", "25", kNfm6, 0);
+    rig.addRange("100.1", "100.2", "5", kNfm6, 0);
+    rig.press("Command47");
+    rig.setLevel(300);
+    for (int k = 0; k < 40; ++k) rig.fire("Timer3");
+    rig.setLevel(0);
+    const SweepState& s = rig.station().sweep;
+    ASSERT_EQ(s.passCount, 2);
+    rig.fire("Timer1");
+    for (int guard = 0; guard < 400 && rig.window->timers().isEnabled("Timer10"); ++guard) rig.fire("Timer10");
+    ASSERT_FALSE(rig.window->timers().isEnabled("Timer10"));
+    // Pass 1 in the first band, pass 2 in the second.
+    EXPECT_EQ(rig.station().view.bandBottom, 2 * s.bandHeight);
+}
+
 TEST(SpectrumView, AmplitudeViewDrawsLevelsAsRedLinesAndMarkersReachTheTop) {
     PassesRig rig("101", "25", 41);
     rig.press("Command50");

@@ -2,6 +2,7 @@
 // controls it locks, and the result files it saves and loads: real SQLite
 // files in a temporary home, read back with the sqlite3 command.
 #include "bandscan_rig.h"
+#include "support/receiver_sound.h"
 
 #include "bandscan/sweep_control.h"
 
@@ -114,6 +115,172 @@ TEST(SweepControl, StartAfterResetBeginsAtRangeOneWithAnEmptyTableAndAfterStopRe
     EXPECT_EQ(rig.station().sweep.passCount, 1);
 }
 
+// Every entry of the table up to the row in use.
+int entries(SweepRig& rig) {
+    int n = 0;
+    for (int r = 0; r <= rig.station().sweep.resultRow; ++r)
+        for (int l = 0; l < ResultTable::kLists; ++l)
+            if (rig.cell(r, l).frequencyMHz != 0) ++n;
+    return n;
+}
+
+// "пуск" after "стоп" goes on with the table as it was, wherever the sweep
+// happened to stop; only a new scan begins with an empty one.
+TEST(SweepControl, AResumeKeepsTheTableWhereverTheSweepStopped) {
+    struct Case {
+        const char* what;
+        int steps;         // steps before "стоп"
+        bool failedSave;   // " сохранить" into a missing folder before the resume
+    };
+    const Case cases[] = {{"right after a pass began", 5, false},
+                          {"mid-pass", 7, false},
+                          {"after a save that failed", 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SweepRig rig;
+        rig.press("Command47");
+        rig.passes(2);
+        for (int k = 0; k < c.steps; ++k) {
+            rig.setLevel(300);
+            rig.fire("Timer3");
+        }
+        rig.press("Command48");
+        if (c.failedSave) {
+            rig.setText("Text20", rig.home.path() + "/missing");
+            rig.press("Command65");
+            ASSERT_EQ(rig.messages().size(), 1);
+        }
+        const int before = entries(rig), passes = rig.station().sweep.passCount;
+        ASSERT_GT(before, 4);
+        rig.press("Command47");
+        rig.setLevel(0);
+        rig.fire("Timer3");
+        EXPECT_EQ(entries(rig), before + 1); // the resume's pass marker after what was there
+        EXPECT_EQ(rig.station().sweep.passCount, passes);
+    }
+}
+
+TEST(SweepControl, AComparisonBaseLoadedBeforeAddingARangeStaysForTheFirstStart) {
+    SweepRig rig;
+    rig.press("Command47");
+    rig.passes(3);
+    rig.press("Command48");
+    rig.press("Command65");
+    ASSERT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    const QString file = rig.dataFolder() + "/" + resultFiles(rig.dataFolder()).value(0);
+    rig.press("Command49");
+    rig.dialogs.fileAnswers.push_back(file);
+    rig.press("Command37");
+    ASSERT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    const ResultCell kept = rig.cell(0, 5);
+    ASSERT_NE(kept.frequencyMHz, 0);
+
+    rig.addRange("300", "300.1", "25", kNfm6, 0);
+    rig.press("Command47");
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.cell(0, 5).frequencyMHz, kept.frequencyMHz);
+    EXPECT_EQ(rig.cell(0, 5).level, kept.level);
+}
+
+// A save that fails leaves the station as it was: stopped in range 2, the
+// sweep goes on in range 2 with range 2's step.
+TEST(SweepControl, AFailedSaveLeavesTheTuningAsItWas) {
+    SweepRig rig;
+    rig.addRange("200", "201", "50", kNfm6, 0);
+    rig.press("Command47");
+    rig.passes(1);
+    rig.fire("Timer3");
+    rig.fire("Timer3");
+    rig.press("Command48");
+    ASSERT_EQ(rig.station().plan.currentRange, 2);
+    const double stoppedAt = rig.station().tuning.tuneMHz;
+    const TuningState tuning = rig.station().tuning;
+    const QString squelch = rig.station().panel.squelchCommand;
+    rig.setText("Text20", rig.home.path() + "/missing");
+    rig.take();
+
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.take(), QByteArray()); // no antenna or squelch command for range 1
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stoppedAt);
+    EXPECT_EQ(rig.station().tuning.modeCode, tuning.modeCode);
+    EXPECT_EQ(rig.station().tuning.filterCode, tuning.filterCode);
+    EXPECT_EQ(rig.station().panel.squelchCommand, squelch);
+    EXPECT_DOUBLE_EQ(rig.station().plan.activeRange.stepMHz, 0.05);
+    EXPECT_DOUBLE_EQ(rig.station().sweep.currentEndMHz, 201);
+
+    rig.press("Command47");
+    rig.fire("Timer3");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stoppedAt + 0.05);
+    EXPECT_EQ(rig.station().plan.currentRange, 2);
+
+    // Saved after all, the file still carries range 1's step in its header.
+    rig.press("Command48");
+    rig.setText("Text20", rig.dataFolder());
+    rig.station().sweep.resultRow = 4; // rows enough for the header records
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1) << rig.messages().join("|").toStdString();
+    const QString file = rig.dataFolder() + "/14-12-24__15-30-05.mdb";
+    EXPECT_EQ(sqlite(file, "SELECT nnn FROM SCANNER WHERE rowid = 3;"), "0.025");
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 100);
+    EXPECT_DOUBLE_EQ(rig.station().plan.activeRange.stepMHz, 0.025);
+}
+
+// The default folder that cannot be made (a plain file has its name).
+TEST(SweepControl, ASaveWhoseFolderCannotBeMadeSaysWhyInRussian) {
+    SweepRig rig;
+    QFile blocker(rig.dataFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rig.setText("Text20", "D:\\");
+    rig.press("Command47");
+    rig.passes(1);
+    rig.press("Command48");
+    rig.press("Command65");
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.messages()[0], "Не удалось сохранить результаты сканирования\n" + rig.dataFolder() +
+                                     "/14-12-24__15-30-05.mdb\nне удалось создать каталог");
+}
+
+// Where the table is emptied for a new scan, the rows the replay draws go too.
+TEST(SweepControl, ANewScanReplaysNoRowsOfTheOldOne) {
+    for (const char* how : {"сброс", "сохранить"}) {
+        SCOPED_TRACE(how);
+        SweepRig rig;
+        rig.press("Command47");
+        rig.passes(30);
+        rig.press("Command48");
+        ASSERT_GT(rig.station().sweep.resultRow, 0);
+        // As a loaded comparison base leaves it: rows for the replay.
+        rig.station().sweep.rowsComplete = float(rig.station().sweep.resultRow);
+        rig.press(QByteArray(how) == "сброс" ? "Command49" : "Command65");
+        EXPECT_EQ(rig.station().sweep.rowsComplete, 0);
+        rig.press("Command47");
+        EXPECT_EQ(rig.station().sweep.rowsComplete, 0);
+    }
+}
+
+// " сохранить" is there for the table a stopped sweep left, also after the
+// operator has looked at another panel; an empty table has nothing to save.
+TEST(SweepControl, ATableLeftByAStopCanBeSavedAfterAPanelSwitch) {
+    SweepRig rig;
+    rig.press("Command47");
+    rig.passes(1);
+    rig.press("Command48");
+    ASSERT_TRUE(rig.enabled("Command65"));
+    rig.press("Command95");
+    EXPECT_FALSE(rig.enabled("Command65"));
+    rig.press("Command96");
+    EXPECT_TRUE(rig.enabled("Command65"));
+    rig.press("Command65");
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_EQ(resultFiles(rig.dataFolder()).size(), 1);
+
+    rig.press("Command95");
+    rig.press("Command96");
+    EXPECT_FALSE(rig.enabled("Command65"));
+}
+
 TEST(SweepControl, EndOfScanThatCannotSaveStopsTheSweepAndKeepsTheTable) {
     SweepRig rig;
     rig.setText("Text20", rig.home.path() + "/no/such/folder");
@@ -222,9 +389,10 @@ TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
 
     // The row limit ends a scan too; a second save in the same second takes the next name.
     rig.station().sweep.resultRow = 320000;
-    rig.setLevel(300);
+    // Every step heard: each stores a pair once its sound is in.
+    ReceiverSound sound(rig, [](double, qint64) { return 20000; });
     // Each step first switches the end of scan off: it runs before the next step.
-    for (int k = 0; k < 12 && !rig.on("Timer8"); ++k) rig.fire("Timer3");
+    for (int k = 0; k < 20 && !rig.on("Timer8"); ++k) sound.tick("Timer3", 30);
     ASSERT_TRUE(rig.on("Timer8"));
     rig.fire("Timer8");
     EXPECT_EQ(resultFiles(rig.dataFolder()), (QStringList{"14-12-24__15-30-05.mdb", "14-12-24__15-30-05_2.mdb"}));

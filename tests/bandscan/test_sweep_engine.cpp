@@ -2,10 +2,15 @@
 // auto-stop (Timer9), the result table, the read-outs and the bytes written.
 #include "bandscan_rig.h"
 
+#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
+#include "recorder/level_meter.h"
 #include "recorder/wave_in.h"
+#include "support/manual_recording.h"
 #include "support/pty_peer.h"
+#include "platform/number_text.h"
+#include "support/receiver_sound.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -69,12 +74,13 @@ TEST(SweepEngine, PassesLeaveMarkersAndShrinkTheBands) {
         EXPECT_EQ(rig.station().sweep.bandHeight, heights[pass - 1]);
         for (int k = 0; k < 41; ++k) rig.fire("Timer3");
     }
-    // Start and end of every pass, nothing between them in the silence.
+    // Start and end of every pass, nothing between them in the silence. The
+    // start's marker sits below the pass's first step, which is a heard frequency.
     const SweepState& s = rig.station().sweep;
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const ResultCell& c = rig.cell(i / 10, i % 10);
-        EXPECT_DOUBLE_EQ(c.frequencyMHz, i % 2 == 0 ? 100.025 : 101.025);
+        EXPECT_DOUBLE_EQ(c.frequencyMHz, i % 2 == 0 ? 100.0 : 101.025);
         EXPECT_EQ(c.level, 4000);
     }
     EXPECT_EQ(rig.cell(0, 8).frequencyMHz, 0);
@@ -83,42 +89,74 @@ TEST(SweepEngine, PassesLeaveMarkersAndShrinkTheBands) {
     EXPECT_TRUE(rig.window->timers().isEnabled("Timer1")); // every new pass redraws
 }
 
-TEST(SweepEngine, StepsWithASignalAreStoredAndLoggedWithHoldCodeZero) {
+// The cells stored so far, pass markers left out.
+std::vector<ResultCell> heardCells(const Station& st) {
+    std::vector<ResultCell> cells;
+    for (int row = 0; row <= st.sweep.resultRow; ++row)
+        for (int list = 0; list < ResultTable::kLists; ++list) {
+            const ResultCell& c = st.sweep.resultTable.at(row, list);
+            if (c.frequencyMHz != 0 && c.level != kPassMarkerLevel) cells.push_back(c);
+        }
+    return cells;
+}
+
+// However late the sound comes (receiver delay, then the sound server's
+// buffering), the level is stored with the frequency tuned while it was heard.
+TEST(SweepEngine, ALateLevelIsStoredWithTheFrequencyItWasHeardOn) {
+    const struct {
+        int delayMs, lagMs;
+    } cases[] = {{0, 0}, {40, 25}, {60, 90}, {150, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << " ms, lag " << c.lagMs << " ms");
+        BandScanRig rig;
+        ReceiverSound sound(rig, oneStation(100.3, 20000), c.delayMs, c.lagMs);
+        rig.station().heardLevels.setReceiverDelayMs(c.delayMs);
+        rig.addRange("100", "101", "25", kNfm6, 0);
+        rig.press("Command47");
+        for (int k = 0; k < 30; ++k) sound.tick("Timer3", 30);
+        const std::vector<ResultCell> cells = heardCells(rig.station());
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_DOUBLE_EQ(cells[0].frequencyMHz, 100.3);
+        EXPECT_DOUBLE_EQ(cells[0].level, LevelOfPeak(rig.station(), 20000));
+        EXPECT_GT(cells[0].level, 1);
+        // Logged and shown with its own frequency; the sweep went on meanwhile.
+        const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, " 100.3 ");
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 100.75);
+    }
+}
+
+TEST(SweepEngine, StepsStillWaitingForTheirSoundAreStoredBeforeTheStop) {
     BandScanRig rig;
+    ReceiverSound sound(rig, [](double f, qint64) { return f > 0 ? 20000 : 0; }, 40, 25);
     rig.addRange("100", "101", "25", kNfm6, 0);
+    EnsureLevelMonitoring(rig.station());
+    sound.advance(100); // the capture delivers before the sweep starts: its first step is heard too
     rig.press("Command47");
-    rig.fire("Timer3"); // the pass marker
-    rig.setLevel(50);
-    for (int k = 0; k < 12; ++k) rig.fire("Timer3");
-    const SweepState& s = rig.station().sweep;
-    EXPECT_EQ(s.resultRow, 1);
-    EXPECT_EQ(s.rowsComplete, 1);
-    EXPECT_EQ(s.resultSlot, 3);
-    // The level read at a step was measured on the frequency sent by the one before.
-    EXPECT_DOUBLE_EQ(rig.cell(0, 1).frequencyMHz, 100.05);
-    EXPECT_NEAR(rig.cell(0, 1).level, 50, 0.2);
-    EXPECT_DOUBLE_EQ(rig.cell(1, 2).frequencyMHz, 100.325);
-    EXPECT_EQ(rig.station().tuning.tuneMHz, 100.325); // never held
-    // Newest first, 200 twips apart.
-    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
-    ASSERT_EQ(texts.size(), 12u);
-    EXPECT_EQ(texts[0].text, " 100.325 ");
-    EXPECT_EQ(texts[1].text, " 100.3 ");
-    EXPECT_EQ(texts[1].y, 200);
-    EXPECT_EQ(rig.text("Text9"), "100.325");
+    for (int k = 0; k < 10; ++k) sound.tick("Timer3", 30);
+    ASSERT_LT(heardCells(rig.station()).size(), 10u) << "the last steps' sound is not in yet";
+    sound.advance(100);
+    rig.press("Command48"); // "стоп"
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_EQ(cells.size(), 10u);
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_NEAR(cells[i].frequencyMHz, 100.025 + 0.025 * double(i), 1e-9) << i;
 }
 
 TEST(SweepEngine, SignalLogKeepsTheLast27) {
     BandScanRig rig;
+    ReceiverSound sound(rig, [](double f, qint64) { return f > 0 ? 20000 : 0; });
     rig.addRange("100", "102", "25", kNfm6, 0);
     rig.press("Command47");
-    rig.fire("Timer3");
-    rig.setLevel(50);
-    for (int k = 0; k < 40; ++k) rig.fire("Timer3");
+    for (int k = 0; k < 40; ++k) sound.tick("Timer3", 30);
     const auto& texts = rig.get<PictureBox>("Picture9")->texts();
     ASSERT_EQ(texts.size(), 27u);
     EXPECT_EQ(texts.back().y, 26 * 200);
-    EXPECT_EQ(texts.back().text, " 100.375 ");
+    // Newest first, one step apart, each a frequency that was stepped.
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_GE(cells.size(), 27u);
+    EXPECT_EQ(texts[0].text, " " + generalNumber(cells.back().frequencyMHz) + " ");
+    EXPECT_EQ(texts[26].text, " " + generalNumber(cells[cells.size() - 27].frequencyMHz) + " ");
 }
 
 TEST(SweepEngine, FrequencyDisplayPadsMegahertzAndKilohertz) {
@@ -160,37 +198,43 @@ TEST(SweepEngine, HoldRecordingNamesHaveNoLeadingZerosInTheKilohertz) {
         EXPECT_EQ(HoldRecordingName("/rec", c.mhz, "14-12-24", "15-30-05"), QString::fromUtf8(c.name)) << c.mhz;
 }
 
-// A rig sweeping 145..146 MHz at 25 kHz with a hold code, 21 quiet steps in
-// (the pass marker holds the first one back): the receiver sits on 145.500.
+// A rig sweeping 145..146 MHz at 25 kHz with a hold code over a band with one
+// station, at 145.500 (heard there only).
 struct HoldRig : BandScanRig {
     explicit HoldRig(int holdIndex, QTime at = QTime(15, 30, 5)) {
         clock.set(QDateTime(QDate(2024, 12, 14), at));
         addRange("145", "146", "25", kNfm6, holdIndex);
         press("Command47");
-        for (int k = 0; k < 21; ++k) fire("Timer3");
-        take();
     }
     bool on(const char* timer) { return window->timers().isEnabled(timer); }
     QColor lamp() { return get<PictureBox>("Picture10")->backColor(); }
-    // Three loud steps: the hold begins.
-    void holdHere() {
-        setLevel(100);
-        for (int k = 0; k < 3; ++k) fire("Timer3");
-        setLevel(0);
+    // Steps (30 ms of sound each) until the hold begins; the highest frequency stepped.
+    double holdHere() {
+        double highest = 0;
+        for (int k = 0; k < 80 && !on("Timer7"); ++k) {
+            sound.tick("Timer3", 30);
+            highest = std::max(highest, station().tuning.tuneMHz);
+        }
+        take();
+        return highest;
     }
     QString recordingPath() {
         return QDir(home.path() + "/zorvan").filePath("145,500__14-12-24__15-30-05.wav");
     }
+    ReceiverSound sound{*this, oneStation(145.5, 20000)};
 };
 
-TEST(SweepEngine, HoldStopsOnTheFirstFrequencyRecordsNineSecondsAndGoesOnOneStep) {
+TEST(SweepEngine, HoldGoesBackToTheHeardFrequencyRecordsItAndGoesOnAboveTheSteppedOnes) {
     HoldRig rig(kHold10s);
-    ASSERT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
-    rig.holdHere();
+    const double highest = rig.holdHere();
+    ASSERT_TRUE(rig.on("Timer7"));
     EXPECT_FALSE(rig.on("Timer3"));
-    EXPECT_TRUE(rig.on("Timer7"));
+    EXPECT_GT(highest, 145.5) << "the sweep had stepped past the station before its sound came";
     EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
-    EXPECT_EQ(rig.take(), QByteArray()); // still on 145.500: nothing new to send
+    // The station's frequency is stored once, with its level.
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_DOUBLE_EQ(cells[0].frequencyMHz, 145.5);
 
     rig.fire("Timer7");
     EXPECT_EQ(rig.lamp(), QColor(0xFF, 0, 0));
@@ -213,7 +257,6 @@ TEST(SweepEngine, HoldStopsOnTheFirstFrequencyRecordsNineSecondsAndGoesOnOneStep
     EXPECT_EQ(rig.lamp(), QColor(0, 0xFF, 0));
     EXPECT_TRUE(rig.on("Timer3"));
     EXPECT_FALSE(rig.on("Timer7"));
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
 
     const WavInfo w = readWav(rig.recordingPath());
     EXPECT_EQ(w.riff, "RIFF");
@@ -221,38 +264,52 @@ TEST(SweepEngine, HoldStopsOnTheFirstFrequencyRecordsNineSecondsAndGoesOnOneStep
     EXPECT_EQ(w.dataSize, quint32(w.fileLength - 44));
     EXPECT_EQ(w.samples.left(audio.size()), audio);
 
-    // The sweep goes on: next step one further.
-    rig.fire("Timer3");
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.55);
+    // The sweep goes on one step above the highest frequency it had stepped.
+    rig.sound.tick("Timer3", 30);
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, roundToKHz(highest + 0.025));
+    // Nothing is stored twice, and the pass ascends.
+    for (int k = 0; k < 10; ++k) rig.sound.tick("Timer3", 30);
+    EXPECT_EQ(heardCells(rig.station()).size(), 1u);
 }
 
-TEST(SweepEngine, OneOrTwoLoudStepsMidPassDoNotHold) {
-    for (int loud = 1; loud <= 2; ++loud) {
-        SCOPED_TRACE(loud);
-        HoldRig rig(kHold10s);
-        rig.setLevel(100);
-        for (int k = 0; k < loud; ++k) rig.fire("Timer3");
-        rig.setLevel(0);
-        rig.fire("Timer3");
-        EXPECT_FALSE(rig.on("Timer7"));
-        EXPECT_EQ(rig.station().sweep.holdState, 0);
-        // Paused on 145.500 while loud, then on from there.
-        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+// A station heard on one step that has gone when the sweep comes back to it:
+// the readings after the return fall below the threshold, and the sweep goes
+// on above what it had stepped, without a hold.
+TEST(SweepEngine, AReturnThatNoLongerHearsTheStationGoesOnWithoutHold) {
+    HoldRig rig(kHold10s);
+    qint64 firstHeard = -1;
+    rig.sound.band = [&](double f, qint64 at) {
+        if (std::abs(f - 145.5) >= 0.0075) return 0;
+        if (firstHeard < 0) firstHeard = at;
+        return at - firstHeard < 30 ? 20000 : 0;
+    };
+    double highest = 0;
+    bool returned = false;
+    for (int k = 0; k < 36; ++k) { // within the first pass
+        rig.sound.tick("Timer3", 30);
+        returned = returned || (highest > 145.5 && rig.station().tuning.tuneMHz == 145.5);
+        highest = std::max(highest, rig.station().tuning.tuneMHz);
+        EXPECT_FALSE(rig.on("Timer7")) << k;
     }
+    EXPECT_TRUE(returned) << "the sweep went back to the station";
+    EXPECT_GT(rig.station().tuning.tuneMHz, 145.6);
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_DOUBLE_EQ(cells[0].frequencyMHz, 145.5);
 }
 
-TEST(SweepEngine, ThePassMarkerCountsAsTheFirstHit) {
+// The pass marker is no heard level: a silent band never holds.
+TEST(SweepEngine, ThePassMarkerCountsTowardNoHold) {
     BandScanRig rig;
-    rig.addRange("145", "146", "25", kNfm6, kHold10s);
+    ReceiverSound sound(rig, oneStation(200, 20000));
+    rig.addRange("145", "145.5", "25", kNfm6, kHold10s);
     rig.press("Command47");
-    rig.fire("Timer3"); // marker: held back on 145.000
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.0);
-    rig.setLevel(100);
-    rig.fire("Timer3");
-    EXPECT_FALSE(rig.window->timers().isEnabled("Timer7"));
-    rig.fire("Timer3");
-    EXPECT_TRUE(rig.window->timers().isEnabled("Timer7"));
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.0);
+    for (int k = 0; k < 50; ++k) {
+        sound.tick("Timer3", 30);
+        ASSERT_FALSE(rig.window->timers().isEnabled("Timer7")) << k;
+    }
+    EXPECT_GE(rig.station().sweep.passCount, 2);
+    EXPECT_TRUE(heardCells(rig.station()).empty());
 }
 
 TEST(SweepEngine, AHoldAcrossMidnightEndsOnTime) {
@@ -270,7 +327,7 @@ TEST(SweepEngine, AHoldAcrossMidnightEndsOnTime) {
 
 TEST(SweepEngine, HoldCodeStopHoldsUntilTheOperatorPressesStart) {
     HoldRig rig(kHoldStop);
-    rig.holdHere();
+    const double highest = rig.holdHere();
     rig.fire("Timer7");
     ASSERT_EQ(rig.station().sweep.holdState, 1);
     rig.clock.advanceSeconds(3600);
@@ -284,7 +341,7 @@ TEST(SweepEngine, HoldCodeStopHoldsUntilTheOperatorPressesStart) {
     EXPECT_FALSE(rig.station().waveIn.recordingActive());
     EXPECT_TRUE(rig.on("Timer3"));
     EXPECT_FALSE(rig.on("Timer7"));
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, highest);
     EXPECT_FALSE(rig.enabled("Command47"));
     EXPECT_EQ(rig.lamp(), QColor(0, 0xFF, 0));
     EXPECT_TRUE(QFileInfo::exists(rig.recordingPath()));
@@ -292,7 +349,7 @@ TEST(SweepEngine, HoldCodeStopHoldsUntilTheOperatorPressesStart) {
 
 TEST(SweepEngine, HoldCodeStopEndsWithStop) {
     HoldRig rig(kHoldStop);
-    rig.holdHere();
+    const double highest = rig.holdHere();
     rig.fire("Timer7");
     rig.press("Command48");
     EXPECT_EQ(rig.station().sweep.holdState, 0);
@@ -300,13 +357,10 @@ TEST(SweepEngine, HoldCodeStopEndsWithStop) {
     EXPECT_FALSE(rig.on("Timer3"));
     EXPECT_FALSE(rig.on("Timer7"));
     EXPECT_FALSE(rig.station().sweep.sweepActive);
-    // "пуск" resumes at the held frequency plus one step; the new pass
-    // marker counts as a hit and holds the first step back.
+    // "пуск" resumes above the highest frequency stepped.
     rig.press("Command47");
-    rig.fire("Timer3");
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
-    rig.fire("Timer3");
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.525);
+    rig.sound.tick("Timer3", 30);
+    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, roundToKHz(highest + 0.025));
 }
 
 TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
@@ -320,41 +374,145 @@ TEST(SweepEngine, ARecordingThatCannotStartIsReportedOnceAndTheSweepGoesOn) {
     EXPECT_TRUE(rig.on("Timer3"));
     EXPECT_FALSE(rig.on("Timer7"));
     EXPECT_FALSE(rig.station().recorder.recordState);
-    rig.fire("Timer3");
+    rig.sound.tick("Timer3", 30);
     EXPECT_EQ(rig.messages().size(), 1);
 }
 
-TEST(SweepEngine, AutoStopHaltsOnEverySignalUntilStop) {
+// The operator records with "запись" into `folder`; the hold that comes
+// leaves that recording alone and holds for its time without a file.
+TEST(SweepEngine, AHoldDuringTheOperatorsRecordingHoldsWithoutAFileOfItsOwn) {
+    HoldRig rig(kHold10s);
+    const QString folder = rig.home.path() + "/manual";
+    ASSERT_TRUE(recordByHand(rig, folder));
+    ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    const QString manual = rig.text("txtFile");
+    ASSERT_TRUE(manual.startsWith(folder)) << manual.toStdString();
+
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.station().sweep.holdState, 1);
+    EXPECT_EQ(rig.lamp(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState); // "запись" stays on
+    EXPECT_EQ(rig.text("txtFile"), manual);
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rig.recordingPath()));
+    EXPECT_EQ(rig.get<PictureBox>("Picture9")->texts().front().text, " 145.5 без записи");
+
+    for (int s = 1; s <= 9; ++s) {
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer7");
+    }
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_TRUE(rig.on("Timer3"));
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+
+    // Nor does "стоп" of the sweep end the operator's recording.
+    rig.holdHere();
+    rig.fire("Timer7");
+    rig.press("Command48");
+    EXPECT_TRUE(rig.station().waveIn.recordingActive());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    // A later entry moves the note down with its frequency.
+    rig.press("Command47");
+    rig.fire("Timer3"); // the pass marker: not logged
+    rig.setLevel(100);
+    rig.fire("Timer3");
+    const auto& texts = rig.get<PictureBox>("Picture9")->texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_FALSE(texts[0].text.contains("без записи"));
+    EXPECT_EQ(texts[1].text, " 145.525 без записи");
+}
+
+// A hold at the same frequency in the same second as an earlier one (its
+// file is still there) takes the next free name.
+TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
+    HoldRig rig(kHold10s);
+    QDir().mkpath(QFileInfo(rig.recordingPath()).path());
+    QFile earlier(rig.recordingPath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier recording");
+    earlier.close();
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    const QString second = QString(rig.recordingPath()).replace(".wav", "_2.wav");
+    EXPECT_EQ(rig.text("txtFile"), second);
+    rig.press("Command48");
+    EXPECT_EQ(QFileInfo(rig.recordingPath()).size(), qint64(strlen("earlier recording")));
+    EXPECT_EQ(readWav(second).riff, "RIFF");
+}
+
+TEST(SweepEngine, HoldCodeStopWithARecordingThatCannotStartGoesOnWithStartDisabled) {
+    HoldRig rig(kHoldStop);
+    rig.station().recorder.audioFolder = rig.home.path() + "/missing/folder";
+    rig.holdHere();
+    rig.fire("Timer7");
+    EXPECT_EQ(rig.messages().size(), 1);
+    EXPECT_EQ(rig.station().sweep.holdState, 0);
+    EXPECT_FALSE(rig.station().sweep.holdUntilOperator);
+    EXPECT_FALSE(rig.enabled("Command47"));
+    EXPECT_TRUE(rig.on("Timer3"));
+    const int row = rig.station().sweep.resultRow, slot = rig.station().sweep.resultSlot;
+    rig.press("Command47"); // disabled: nothing happens
+    EXPECT_EQ(rig.station().sweep.resultRow, row);
+    EXPECT_EQ(rig.station().sweep.resultSlot, slot);
+}
+
+// The name's date and time come from one reading of the clock: a hold that
+// starts on the stroke of midnight never pairs one day's date with the next
+// day's time.
+TEST(SweepEngine, AHoldRecordingNameAtMidnightReadsTheClockOnce) {
+    HoldRig rig(kHold10s);
+    rig.holdHere();
+    rig.clock.set(QDateTime(QDate(2024, 12, 14), QTime(23, 59, 59)));
+    rig.clock.setStepPerReading(1);
+    rig.fire("Timer7");
+    rig.clock.setStepPerReading(0);
+    const QString name = QFileInfo(rig.text("txtFile")).fileName();
+    EXPECT_TRUE(name == "145,500__14-12-24__23-59-59.wav" || name.startsWith("145,500__15-12-24__00-00-0"))
+        << name.toStdString();
+}
+
+// The auto-stop stops on, and tunes back to, the frequency where the signal was heard.
+TEST(SweepEngine, AutoStopHaltsOnEveryHeardFrequencyUntilStop) {
     BandScanRig rig;
+    ReceiverSound sound(rig, [](double f, qint64) {
+        return std::abs(f - 100.3) < 0.0075 || std::abs(f - 100.6) < 0.0075 ? 20000 : 0;
+    });
     rig.addRange("100", "101", "25", kNfm6, 0);
     rig.press("Command52");
     rig.press("Command47");
-    for (int k = 0; k < 10; ++k) rig.fire("Timer3");
-    ASSERT_FALSE(rig.enabled("Command47"));
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        rig.setLevel(50);
-        rig.fire("Timer3");
+    for (const double signal : {100.3, 100.6}) {
+        SCOPED_TRACE(signal);
+        for (int k = 0; k < 40 && !rig.window->timers().isEnabled("Timer9"); ++k) sound.tick("Timer3", 30);
         ASSERT_TRUE(rig.window->timers().isEnabled("Timer9"));
-        const double signal = rig.station().tuning.tuneMHz;
+        rig.take();
         rig.fire("Timer9");
-        rig.setLevel(0);
         EXPECT_FALSE(rig.window->timers().isEnabled("Timer3"));
         EXPECT_FALSE(rig.window->timers().isEnabled("Timer9"));
         EXPECT_TRUE(rig.enabled("Command47"));
         EXPECT_EQ(rig.text("Text9"), QString::number(signal));
+        EXPECT_EQ(rig.take(), nfmTune(signal)) << "the receiver is tuned back to it";
         const int row = rig.station().sweep.resultRow, slot = rig.station().sweep.resultSlot;
         const ResultCell stored = rig.cell(row, slot - 1);
         EXPECT_DOUBLE_EQ(stored.frequencyMHz, signal);
-        // "пуск" resumes without writing over what the stop stored.
+        EXPECT_DOUBLE_EQ(stored.level, LevelOfPeak(rig.station(), 20000));
+        // "пуск" resumes above it without writing over what the stop stored.
         rig.press("Command47");
-        rig.fire("Timer3");
+        sound.tick("Timer3", 30);
         EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, signal + 0.05);
         EXPECT_DOUBLE_EQ(rig.cell(row, slot - 1).frequencyMHz, stored.frequencyMHz);
         EXPECT_TRUE(rig.station().sweep.autoStopArmed);
     }
     rig.press("Command48");
     EXPECT_FALSE(rig.station().sweep.autoStopArmed);
+    // Each heard frequency once, ascending.
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_DOUBLE_EQ(cells[0].frequencyMHz, 100.3);
+    EXPECT_DOUBLE_EQ(cells[1].frequencyMHz, 100.6);
 }
 
 TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -290,16 +291,19 @@ TEST(ChannelFiles, FilesThatCannotBeReadLeaveTheTableAsItWas) {
                        {"канал", "частота", "модуляция", "фильтр", "шумодав", "запись", "время", "ожидание"});
          }},
         {"folder", [](const QString& p) { QDir().mkpath(p); }},
+        {"fifo", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0644), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileRig rig;
         rig.addChannels(3);
         rig.press("Command94");
+        rig.get<QLineEdit>("Text27")->setText("before");
         const QStringList before = rig.listLines();
         const QString path = rig.folder + "/bad.mdb";
         c.make(path);
         rig.load(path);
+        EXPECT_EQ(rig.text("Text27"), "before") << "the box names only a file that was read";
         EXPECT_EQ(rig.channels().channelCount, 3);
         EXPECT_EQ(rig.channels().channelTable[2].frequencyText, "102");
         EXPECT_EQ(rig.listLines(), before);
@@ -390,7 +394,8 @@ TEST(ChannelFiles, FileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     for (const QString& folder : {rig.folder + "/missing", rig.folder + "/plain"}) {
         SCOPED_TRACE(folder.toStdString());
         rig.dialogs.shown.clear();
-        rig.save(folder);
+        rig.get<QLineEdit>("Text27")->setText("before");
+        EXPECT_EQ(rig.save(folder), "before") << "the box names only a file that was written";
         ASSERT_EQ(rig.dialogs.shown.size(), 1u);
         EXPECT_TRUE(rig.dialogs.shown[0].text.startsWith("Не удалось сохранить базу каналов\n" + folder + "/" + kName +
                                                          "\n"));

@@ -187,6 +187,27 @@ TEST(ChannelList, ShowingThePanelDrawsAPageOfThirtyThree) {
     }
 }
 
+// However long the list grows, the row just added is drawn whole within the
+// list picture, as its last row, and the bar stands where that page is.
+TEST(ChannelList, ANewRowIsDrawnWithinTheVisibleList) {
+    ChannelRig rig;
+    auto* bar = rig.get<QScrollBar>("VScroll4");
+    const int height = rig.list()->heightTwips();
+    for (int n = 1; n <= 60; ++n) {
+        rig.addChannel(float(100 + n));
+        const QString number = QString::number(n - 1);
+        const DrawnText* row = nullptr;
+        for (const DrawnText& t : rig.list()->texts())
+            if (t.x == 0 && t.y > 0 && t.text == number) row = &t;
+        ASSERT_TRUE(row) << n;
+        EXPECT_LE(row->y + 200, height) << n;
+        if (n > 30) {
+            EXPECT_GE(row->y + 400, height) << n; // the last whole row, not one higher
+            EXPECT_EQ(ListTopForBar(bar->value(), bar->maximum()), rig.channels().listTop) << n;
+        }
+    }
+}
+
 TEST(ChannelList, WheelOnTheListBarScrollsByRows) {
     ChannelRig rig;
     rig.addChannels(100);

@@ -3,7 +3,9 @@
 // test, recordings into real WAV files under a set clock, start and stop.
 #include "channel_rig.h"
 #include "recorder/capture_rig.h"
+#include "support/manual_recording.h"
 #include "support/pty_peer.h"
+#include "support/receiver_sound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +16,8 @@ namespace {
 
 QByteArray squelch(const char* hex) { return QByteArray("J41") + hex; }
 
-// One bar width for each side of the scan's level test (5 at gain 1).
-constexpr int kQuietWidth = 0;
-constexpr int kLoudWidth = 200; // signalLevel 13.9
+// The peak of a loud channel's sound: far above the scan's level test (5 at gain 1).
+constexpr int kLoudPeak = 20000;
 
 struct ScanRig : ChannelRig {
     explicit ScanRig(SerialDevice* device = nullptr) : ChannelRig(LocaleGuard::point(), device) {
@@ -24,6 +25,7 @@ struct ScanRig : ChannelRig {
         QDir().mkpath(folder);
         dialogs.folderAnswers.push_back(folder);
         press("Command97");
+        station().heardLevels.setReceiverDelayMs(0);
     }
     // A channel to scan: frequency, mode and filter buttons, squelch bar position.
     void channel(float mhz, const char* mode, const char* filter, bool record = true, const char* maxTime = "30",
@@ -40,10 +42,12 @@ struct ScanRig : ChannelRig {
         press("Command39");
         serial.writes.clear();
     }
-    // One scan step as the timers run it: the recorder tick measures the level,
-    // Timer5 steps and hands over, Timer11 resumes.
+    // One scan step as the timers run it, 20 ms after the last: the sound heard
+    // since then (loud or silent) comes in, Timer5 judges and steps and hands
+    // over, Timer11 resumes.
     void step(bool loud = false) {
-        setLevelBarWidth(loud ? kLoudWidth : kQuietWidth);
+        loudNow = loud;
+        sound.advance(20);
         fire("tmrTimer");
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         fire("Timer5");
@@ -53,7 +57,6 @@ struct ScanRig : ChannelRig {
         ASSERT_TRUE(window->timers().isEnabled("Timer5"));
         ASSERT_FALSE(window->timers().isEnabled("Timer11"));
     }
-    void setLevelBarWidth(int twips) { get<PictureBox>("picPeakLeft")->setWidthTwips(twips); }
     QByteArray take() {
         const QByteArray w = serial.written();
         serial.writes.clear();
@@ -70,6 +73,8 @@ struct ScanRig : ChannelRig {
     }
     QStringList recordings() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString folder;
+    bool loudNow = false;
+    ReceiverSound sound{*this, [this](double, qint64) { return loudNow ? kLoudPeak : 0; }, 0, 0};
 };
 
 TEST(ChannelScan, PlainScanTunesTheRecordedChannelsOnePerQuietStep) {
@@ -343,6 +348,9 @@ TEST(ChannelScan, LoudStepsOfAnEarlierRunDoNotCount) {
     for (int i = 0; i < 3; ++i) rig.step(true);
     rig.press("Command87");
     rig.start();
+    // The first step of the new run tunes the channel: nothing heard before counts.
+    rig.step(true);
+    EXPECT_EQ(rig.station().channels.scan.signalTicks, 0);
     rig.step(true);
     EXPECT_FALSE(rig.recording());
     EXPECT_EQ(rig.station().channels.scan.signalTicks, 1);
@@ -386,25 +394,97 @@ TEST(ChannelScan, RecordingIntoTheDefaultFolderCreatesIt) {
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
-TEST(ChannelScan, RecordingThatCannotStartIsReportedAndTheScanGoesOn) {
+// A plain file named `name` in the home folder, for a folder text that cannot hold recordings.
+QString plainFile(ScanRig& rig, const char* name) {
+    const QString path = rig.home.path() + "/" + name;
+    QFile plain(path);
+    return plain.open(QIODevice::WriteOnly) ? path : QString();
+}
+
+// The scan-recording folder is a plain file: the first failure of a run is
+// reported, the channel counts as quiet and the scan goes on; later failures
+// of the run say nothing until the folder changes or the scan starts again.
+TEST(ChannelScan, RecordingThatCannotStartIsReportedOncePerRunAndTheScanGoesOn) {
     ScanRig rig;
-    QFile plain(rig.home.path() + "/plain");
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    rig.get<QLineEdit>("Text4")->setText(rig.home.path() + "/plain");
+    const QString plain = plainFile(rig, "plain");
+    rig.type("Text4", plain);
     rig.channel(145.5f, "Command71", "Command76");
     rig.channel(200, "Command71", "Command76");
     rig.start();
     rig.step();
     rig.take();
-    for (int i = 0; i < 4; ++i) rig.step(true);
+    for (int i = 0; i < 3; ++i) rig.step(true);
+    EXPECT_EQ(rig.take(), QByteArray()); // listening on 145.5
+    rig.step(true);                      // the recording should start: it cannot
     EXPECT_FALSE(rig.recording());
     EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
     EXPECT_FALSE(rig.station().recorder.recordState);
     ASSERT_EQ(rig.dialogs.shown.size(), 1u);
-    EXPECT_TRUE(rig.dialogs.shown[0].text.contains(rig.home.path() + "/plain/145,500__"));
-    rig.step();
+    EXPECT_TRUE(rig.dialogs.shown[0].text.contains(plain + "/145,500__"));
     EXPECT_EQ(rig.take(), tuneCommand("0200000000", "02", "01") + squelch("00"));
+
+    // 20 s of a loud band: every channel tried, nothing more reported.
+    QByteArray tuned;
+    for (int i = 0; i < 20; ++i) {
+        rig.step(true);
+        tuned += rig.take();
+    }
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(tuned.contains(tuneCommand("0145500000", "02", "01")));
+    EXPECT_TRUE(tuned.contains(tuneCommand("0200000000", "02", "01")));
+
+    // Another folder that fails is reported again, once.
+    const QString other = plainFile(rig, "other");
+    rig.press("Command87");
+    rig.type("Text4", other);
+    rig.start();
+    for (int i = 0; i < 12; ++i) rig.step(true);
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(rig.dialogs.shown[1].text.contains(other + "/"));
+    // So is the same folder in a new run.
+    rig.press("Command87");
+    rig.start();
+    for (int i = 0; i < 12; ++i) rig.step(true);
+    EXPECT_EQ(rig.dialogs.shown.size(), 3u);
+}
+
+// The operator records with "запись": the scan listens to the loud channel
+// for its time without a file of its own, says so, and leaves the operator's
+// recording running, through the scan's stop too.
+TEST(ChannelScan, ALoudChannelDuringTheOperatorsRecordingHoldsWithoutAFile) {
+    ScanRig rig;
+    rig.channel(145.5f, "Command71", "Command76", true, "5");
+    rig.channel(200, "Command71", "Command76");
+    ASSERT_TRUE(recordByHand(rig, rig.home.path() + "/manual"));
+    ASSERT_TRUE(rig.recording());
+    const QString manual = rig.text("txtFile");
+
+    rig.start();
+    rig.step();
+    rig.take();
+    for (int i = 0; i < 4; ++i) rig.step(true);
+    EXPECT_TRUE(rig.recording());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    EXPECT_EQ(rig.text("txtFile"), manual);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_EQ(rig.get<PictureBox>("Picture2")->texts().back().text, "без записи");
+    EXPECT_TRUE(rig.recordings().isEmpty());
+
+    // It holds for the channel's time, then goes on.
+    for (int s = 1; s <= 5; ++s) {
+        rig.clock.advanceSeconds(1);
+        rig.step(true);
+        EXPECT_EQ(rig.take(), QByteArray()) << s;
+    }
+    rig.step(true);
+    EXPECT_EQ(rig.take(), tuneCommand("0200000000", "02", "01") + squelch("00"));
+    EXPECT_TRUE(rig.recording());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+
+    rig.press("Command87");
+    EXPECT_TRUE(rig.recording());
+    EXPECT_TRUE(rig.station().recorder.recordState);
+    EXPECT_TRUE(rig.recordings().isEmpty());
 }
 
 TEST(ChannelScan, StartLocksTheEditorAndStopFreesIt) {

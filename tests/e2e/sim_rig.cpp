@@ -26,22 +26,24 @@ bool pactlOn(const QString& server, const QStringList& args) {
 
 } // namespace
 
-PrivateSoundServer::PrivateSoundServer() {
+PrivateSoundServer::PrivateSoundServer(Devices devices) {
     const QString socket = dir_.filePath(QStringLiteral("native"));
     const QString address = QStringLiteral("unix:") + socket;
+    address_ = address;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME"})
         env.insert(QString::fromLatin1(name), dir_.path());
     env.remove(QStringLiteral("PULSE_SERVER"));
     server_.setProcessEnvironment(env);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                   QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
-                   QStringLiteral("--log-level=error"), QStringLiteral("-L"),
-                   QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=rx"), QStringLiteral("-L"),
-                   QStringLiteral("module-remap-source master=rx.monitor source_name=rxin")});
+    QStringList args{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                     QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
+                     QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                     QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+    if (devices == Devices::Remapped)
+        args << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=rx") << QStringLiteral("-L")
+             << QStringLiteral("module-remap-source master=rx.monitor source_name=rxin");
+    server_.start(QStringLiteral("pulseaudio"), args);
     if (!server_.waitForStarted(10000)) {
         why_ = QStringLiteral("pulseaudio is not installed");
         return;
@@ -54,11 +56,20 @@ PrivateSoundServer::PrivateSoundServer() {
         }
         QTest::qWait(100);
     }
-    pactlOn(address, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
+    if (devices == Devices::Remapped) pactlOn(address, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
     qputenv("PULSE_SERVER", address.toUtf8());
 }
 
 PrivateSoundServer::~PrivateSoundServer() { kill(); }
+
+QString PrivateSoundServer::pactl(const QStringList& args) const {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), QStringList{QStringLiteral("-s"), address_} + args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit ||
+        p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
 
 void PrivateSoundServer::kill() {
     if (server_.state() == QProcess::NotRunning) return;
@@ -66,9 +77,10 @@ void PrivateSoundServer::kill() {
     server_.waitForFinished(10000);
 }
 
-RxSim::RxSim(const QByteArray& bandText, Audio audio) {
+RxSim::RxSim(const QByteArray& bandText, Audio audio, const QString& linkPath) {
     QStringList args{QStringLiteral("--sink"), QStringLiteral("rx")};
     if (audio == Audio::None) args = {QStringLiteral("--no-audio")};
+    if (!linkPath.isEmpty()) args << QStringLiteral("--link") << linkPath;
     if (!bandText.isEmpty()) {
         QFile band(dir_.filePath(QStringLiteral("band.txt")));
         band.open(QIODevice::WriteOnly);

@@ -16,17 +16,22 @@ namespace zorvan::test {
 // it starts) at it; it must be up before the first capture device is opened.
 class PrivateSoundServer {
 public:
-    PrivateSoundServer();
+    // `Bare`: no sink and no source at all, as a fresh server of a user's.
+    enum class Devices { Remapped, Bare };
+    explicit PrivateSoundServer(Devices devices = Devices::Remapped);
     ~PrivateSoundServer();
     // Empty when the server runs; otherwise why it does not.
     QString why() const { return why_; }
     // The server goes away (killed, as a crash would end it).
     void kill();
+    // Runs pactl on this server; its output (empty when it failed).
+    QString pactl(const QStringList& args) const;
 
 private:
     QTemporaryDir dir_;
     QProcess server_;
     QString why_;
+    QString address_;
 };
 
 // zorvan-rxsim as a child process on its own pseudo-terminal, playing into "rx".
@@ -34,7 +39,9 @@ class RxSim {
 public:
     enum class Audio { Played, None };
     // `bandText`: the band file's content; the default band when empty.
-    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played);
+    // `linkPath`: also reachable under this stable name (--link), as a USB
+    // adapter keeps its name when it comes back.
+    explicit RxSim(const QByteArray& bandText = {}, Audio audio = Audio::Played, const QString& linkPath = {});
     ~RxSim();
     // The pseudo-terminal the station opens; empty when the simulator did not start.
     QString device() const { return device_; }

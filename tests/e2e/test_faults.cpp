@@ -9,7 +9,7 @@
 namespace zorvan::test {
 namespace {
 
-TEST(Faults, ReceiverLineGoesAwayMidSeekAndTheStationKeepsWorking) {
+TEST(Faults, ReceiverLineGoesAwayMidSeekAndTheStationNoticesIt) {
     RxSim sim({}, RxSim::Audio::None);
     ASSERT_TRUE(sim.why().isEmpty()) << sim.why().toStdString();
     RealPartsRig r(RealPartsRig::Capture::Fake); // silence: the seek never stops by itself
@@ -22,15 +22,20 @@ TEST(Faults, ReceiverLineGoesAwayMidSeekAndTheStationKeepsWorking) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.lastTunedHz() >= 200050000; }, 20000)) << "the seek reached the receiver";
 
     sim.kill();
-    const double at = r.rig.station().tuning.tuneMHz;
-    // The loop goes on stepping and writing into the dead line, each write within its timeout.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().tuning.tuneMHz >= at + 0.2; }, 30000))
-        << "the seek loop stalled at " << r.rig.station().tuning.tuneMHz;
-    r.rig.fire("TMRComm"); // a poll on the dead line reads nothing and returns
-
-    r.op.press("Command45"); // "<<>>"
+    // The next write into the dead line fails with a device error: the seek
+    // stops, the caption says why, the station retries without a message box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().link.lost; }, 10000))
+        << "the lost line was not noticed; at " << r.rig.station().tuning.tuneMHz;
     EXPECT_EQ(r.rig.station().tuning.seekDirection, 0);
-    r.op.press("BTNCloseCom");
+    EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    EXPECT_TRUE(r.rig.dialogs.shown.empty());
+    r.rig.fire("tmrRelink"); // a retry on a name that is gone fails quietly
+    EXPECT_TRUE(r.rig.station().link.lost);
+    EXPECT_TRUE(r.rig.dialogs.shown.empty());
+
+    r.op.press("BTNCloseCom"); // ends the retries
+    EXPECT_FALSE(r.rig.station().link.lost);
+    EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
     EXPECT_TRUE(r.rig.controls().find("BTNOpenCom")->isEnabled());
     EXPECT_FALSE(r.rig.controls().find("BTNCloseCom")->isEnabled());
 

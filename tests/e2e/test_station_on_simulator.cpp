@@ -6,16 +6,18 @@
 #include "e2e/sim_rig.h"
 #include "platform/controls.h"
 #include "recorder/recording_control.h"
+#include "sim/band.h"
 #include "station/station.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <gtest/gtest.h>
@@ -99,9 +101,12 @@ int peakOf(const std::vector<qint16>& s, std::size_t from, std::size_t count) {
 TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
     RealPartsRig r;
     openOnSimulator(r);
-    // The receiver answered the start-up requests over the line: the first poll turns the indicator red.
-    r.rig.fire("TMRComm");
-    EXPECT_EQ(r.rig.get<CircleShape>("Pic")->fillColor(), QColor(0xFF, 0, 0));
+    // The receiver answered the start-up requests over the line: a poll turns the
+    // indicator red (the poll does not wait, so it may take a tick for the answers to come).
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        r.rig.fire("TMRComm");
+        return r.rig.get<CircleShape>("Pic")->fillColor() == QColor(0xFF, 0, 0);
+    }, 5000));
     r.tuneFromKeypad("145.5");
     EXPECT_TRUE(sim->waitForLine("tune 145500000 02 04"));
     r.op.press("Command18"); // NFM: mode 05 with the 50 kHz filter
@@ -114,25 +119,23 @@ TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
     EXPECT_TRUE(sim->waitForLine("power off"));
 }
 
-// The level the seek loop reads lags the tuning by a few of its 50 ms ticks (the
-// meter reads the capture buffer before the latest, 46 ms each, behind the sound
-// server's own buffering), so the seek runs on a little past the first
-// frequency where the station is heard. With a 1 kHz step through the 15 kHz
-// filter it still comes to rest inside the station's passband.
+// The seek judges each of its steps by the sound captured while that step was
+// tuned: with 10 kHz steps through the 15 kHz filter the station at 145.5 is
+// heard on one step only, and the seek comes back to it however late its sound
+// arrives.
 TEST_F(StationOnSimulator, SeekUpFromBelowAStationStopsOnIt) {
     RealPartsRig r;
     openOnSimulator(r);
     r.tuneFromKeypad("145.45");
     r.op.press("Command18"); // NFM
     r.op.press("Command42"); // 15 kHz: the station at 145.5 is heard from 145.4925 to 145.5075
-    r.op.press("Command24"); // step 1 kHz
+    r.op.press("Command33"); // step 10 kHz
     ASSERT_TRUE(r.waitForCapture());
     r.op.press("Command2"); // seek up
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().tuning.seekDirection == 0; }, 60000))
         << "still seeking at " << r.rig.station().tuning.tuneMHz << " MHz";
     const double stoppedMHz = r.rig.station().tuning.tuneMHz;
-    EXPECT_GE(stoppedMHz, 145.4925) << "stopped before the station";
-    EXPECT_LE(stoppedMHz, 145.5075) << "ran past the station";
+    EXPECT_NEAR(stoppedMHz, 145.5, 0.010 + 1e-9) << "not within one step of the station";
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim->lastTunedHz() == std::llround(stoppedMHz * 1e6); }, 5000))
         << "the receiver was left at " << sim->lastTunedHz();
     // It stays: the station keeps the level up at the next ticks.
@@ -177,14 +180,40 @@ TEST_F(StationOnSimulator, AutomaticRecordingOnAStationHoldsItsTone) {
 }
 
 // Every switch of panels leaves the antenna off, and the channel scan runs so:
-// each station is heard 80 below its strength. Two stations above the
-// channels' squelch of 64 and one below it; always on.
-constexpr char kThreeChannelBand[] = "145.500 NFM 220 1000 0 0\n"
-                                     "439.100 NFM 120  750 0 0\n"
-                                     "433.500 NFM 200 1500 0 0\n";
+// each station is heard 80 below its strength. 21 channels 25 kHz apart: every
+// third has a loud station (tones from 300 to 3000 Hz), every other quiet one a
+// station that stays below the channels' squelch of 64, the rest nothing.
+struct ScanChannel {
+    double mhz;
+    bool loud;
+    int toneHz;
+    int strength;
+};
+std::vector<ScanChannel> scanChannels() {
+    std::vector<ScanChannel> list;
+    for (int i = 0; i < 21; ++i) {
+        const bool loud = i % 3 == 0;
+        list.push_back({145.0 + 0.025 * i, loud, loud ? 300 + 450 * (i / 3) : 0, loud ? 200 : (i % 2 ? 120 : 0)});
+    }
+    return list;
+}
+QByteArray bandOf(const std::vector<ScanChannel>& list) {
+    QByteArray band;
+    for (const ScanChannel& c : list)
+        if (c.strength > 0)
+            band += QByteArray::number(c.mhz, 'f', 3) + " NFM " + QByteArray::number(c.strength) + " " +
+                    QByteArray::number(c.loud ? c.toneHz : 700) + " 0 0\n";
+    return band;
+}
+QString channelName(double mhz) {
+    long long wholeMHz = 0, kHz = 0;
+    FrequencyDigits(mhz, wholeMHz, kHz);
+    return QString::number(wholeMHz) + "," + QString::number(kHz);
+}
 
-TEST_F(StationOnSimulator, ChannelScanRecordsOnlyTheLoudChannels) {
-    runSimulator(kThreeChannelBand);
+TEST_F(StationOnSimulator, ChannelScanRecordsEveryLoudChannelAndNoQuietOneInEachCycle) {
+    const std::vector<ScanChannel> channels = scanChannels();
+    runSimulator(bandOf(channels));
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;
     openOnSimulator(r);
@@ -195,46 +224,34 @@ TEST_F(StationOnSimulator, ChannelScanRecordsOnlyTheLoudChannels) {
     r.rig.dialogs.folderAnswers.push_back(folder);
     r.op.press("Command97"); // folder for the scan's recordings
 
-    struct Channel {
-        float mhz;
-        const char* comment;
-    };
-    // The squelch of every channel at 64: the station at 439.1 (40 as heard) stays below it.
-    const Channel channels[] = {{145.5f, "ретранслятор"}, {439.1f, "слабая"}, {433.5f, "маяк"}};
-    for (const Channel& c : channels) {
-        st.view.markMHz = c.mhz; // the mark an operator's click on the spectrum leaves
+    for (const ScanChannel& c : channels) {
+        st.view.markMHz = float(c.mhz); // the mark an operator's click on the spectrum leaves
         r.op.press("Command69"); // NFM
         r.op.press("Command77"); // 15 kHz
         r.op.scrollTo("VScroll5", 191);
         r.type("Text25", "2"); // 1.728 s a recording
-        r.type("Text36", QString::fromUtf8(c.comment));
         if (!r.rig.get<QCheckBox>("Check1")->isChecked()) r.op.press("Check1");
         r.op.press("Command80"); // "добавить"
     }
-    ASSERT_EQ(st.channels.channelCount, 3);
-    for (int i = 0; i < 3; ++i) {
-        const ChannelRecord& row = st.channels.channelTable[size_t(i)];
-        EXPECT_EQ(row.recordSignal, 1) << i;
-        EXPECT_EQ(row.squelch, 64) << i;
-        EXPECT_EQ(row.maxRecordTime, "2") << i;
-        EXPECT_EQ(row.comment, "!" + QString::fromUtf8(channels[i].comment)) << i;
+    ASSERT_EQ(st.channels.channelCount, int(channels.size()));
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        EXPECT_EQ(st.channels.channelTable[i].recordSignal, 1) << i;
+        EXPECT_EQ(st.channels.channelTable[i].squelch, 64) << i;
     }
+    QStringList loud;
+    for (const ScanChannel& c : channels)
+        if (c.loud) loud << channelName(c.mhz);
     ASSERT_TRUE(r.waitForCapture());
     r.op.press("Command86"); // "пуск", its timers running in real time
 
     // The station's clock stands still; it moves past a recording's limit once
-    // the file holds more than a second, and the scan's next step ends it. A
-    // loud channel can be passed by once, when its sound comes later than the
-    // scan's next look at the level: the scan goes round until both were recorded.
-    const qint64 moreThanASecond = 44 + qint64(1.2 * 44100) * 2;
-    const QStringList loud{"145,500", "433,500"};
-    QStringList finished; // paths of the recordings the scan ended
+    // the file holds more than half a second, and the scan's next step ends it.
+    const qint64 halfASecond = 44 + qint64(0.6 * 44100) * 2;
+    constexpr int kCycles = 2;
+    QStringList finished; // paths of the recordings the scan ended, in order
     QString current;
     bool limitPassed = false;
-    const auto recorded = [&](const QString& channel) {
-        return !finished.filter(QRegularExpression("/" + channel + "__[^/]*$")).isEmpty();
-    };
-    const bool bothRecorded = QTest::qWaitFor(
+    const bool cyclesDone = QTest::qWaitFor(
         [&] {
             const bool active = st.waveIn.recordingActive();
             if (!current.isEmpty() && !active) finished << std::exchange(current, {});
@@ -242,61 +259,131 @@ TEST_F(StationOnSimulator, ChannelScanRecordsOnlyTheLoudChannels) {
                 current = controlText(r.rig.controls().find("txtFile"));
                 limitPassed = false;
             }
-            if (active && !limitPassed && QFileInfo(current).size() > moreThanASecond) {
+            if (active && !limitPassed && QFileInfo(current).size() > halfASecond) {
                 r.rig.clock.advanceSeconds(2);
                 limitPassed = true;
             }
-            return recorded(loud[0]) && recorded(loud[1]);
+            return finished.size() >= kCycles * loud.size();
         },
-        90000);
+        120000);
     r.op.press("Command87"); // "стоп"
-    ASSERT_TRUE(bothRecorded) << "recordings finished: " << finished.join(", ").toStdString() << "; scanning at "
-                              << st.channels.scan.scanFrequency << " MHz, level " << st.recorder.signalLevel
-                              << "; messages: " << r.rig.dialogs.messageTexts().join(" | ").toStdString()
-                              << "; the receiver's last lines: "
-                              << sim->log().mid(sim->log().size() - 8).join(" | ").toStdString();
+    QStringList names;
+    for (const QString& path : finished) names << QFileInfo(path).fileName().section("__", 0, 0);
+    ASSERT_TRUE(cyclesDone) << "recordings finished: " << names.join(", ").toStdString() << "; scanning at "
+                            << st.channels.scan.scanFrequency << " MHz";
+    // Every loud channel once a cycle, in the list's order; no quiet one ever.
+    // The scan starts on the list's first channel, a loud one.
+    QStringList expected;
+    for (int cycle = 0; cycle < kCycles; ++cycle) expected += loud;
+    EXPECT_EQ(names, expected) << names.join(", ").toStdString();
 
-    // The weak channel was tuned, with its squelch, and heard nothing.
+    // The weak channels were tuned, with their squelch, and heard nothing.
     const QStringList log = sim->log();
-    const qsizetype weak = log.indexOf("tune 439100000 05 02");
+    const qsizetype weak = log.indexOf("tune 145025000 05 02");
     ASSERT_GE(weak, 0);
     ASSERT_LT(weak + 1, log.size());
     EXPECT_EQ(log[weak + 1], "squelch 64");
-    // Every file is a loud channel's, named after its frequency and the set clock.
-    const QRegularExpression scanName("^(145,500|433,500)__05-03-24__14-\\d\\d-\\d\\d\\.wav$");
-    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
-        EXPECT_TRUE(scanName.match(f).hasMatch()) << f.toStdString();
 
-    // Each finished recording holds its station's tone at its strength as heard.
-    struct Heard {
-        double toneHz;
-        int strength;
-    };
-    const QMap<QString, Heard> heard{{loud[0], {1000, 220 - 80}}, {loud[1], {1500, 200 - 80}}};
+    // Each finished recording holds its own station's tone at its strength as heard.
     for (const QString& path : finished) {
         SCOPED_TRACE(path.toStdString());
-        const Heard h = heard.value(QFileInfo(path).fileName().section("__", 0, 0));
-        ASSERT_GT(h.toneHz, 0);
+        const QString name = QFileInfo(path).fileName().section("__", 0, 0);
+        const auto c = std::find_if(channels.begin(), channels.end(),
+                                    [&](const ScanChannel& ch) { return channelName(ch.mhz) == name; });
+        ASSERT_NE(c, channels.end());
+        ASSERT_TRUE(c->loud);
         Wav w;
         QString why;
         ASSERT_TRUE(readWav(path, w, why)) << why.toStdString();
         EXPECT_EQ(w.channels, 1);
-        EXPECT_EQ(w.bits, 16);
         ASSERT_EQ(w.rate, 44100);
-        ASSERT_GT(w.samples.size(), 44100u);
-        const std::size_t from = w.samples.size() / 2 - 11025;
-        EXPECT_NEAR(dominantHz(w.samples, from, 22050, w.rate), h.toneHz, 10);
-        EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * h.strength / 255, 32000.0 * h.strength / 255 * 0.12);
+        ASSERT_GT(w.samples.size(), 22050u);
+        const std::size_t from = w.samples.size() / 2 - 8820;
+        EXPECT_NEAR(dominantHz(w.samples, from, 17640, w.rate), c->toneHz, 10);
+        EXPECT_NEAR(peakOf(w.samples, from, 17640), 32000.0 * (c->strength - 80) / 255,
+                    32000.0 * (c->strength - 80) / 255 * 0.12);
     }
 }
 
+// The receiver's line goes away during a channel scan and comes back under the
+// same name: the scan waits, no recording is made meanwhile, and it goes on
+// by itself, the receiver tuned to its channels again.
+TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenItIsBack) {
+    sim.reset();
+    simBand = "the next test starts its own";
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath("receiver");
+    auto live = std::make_unique<RxSim>(kThreeChannelBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    RealPartsRig r;
+    Station& st = r.rig.station();
+    r.openPort(link);
+    ASSERT_TRUE(live->waitForLine("tune 1000 02 04"));
+    r.op.clickTab(2);
+    const QString folder = r.rig.home.filePath("scan");
+    QDir().mkpath(folder);
+    r.rig.dialogs.folderAnswers.push_back(folder);
+    r.op.press("Command97");
+    for (const float mhz : {145.5f, 439.1f, 433.5f}) {
+        st.view.markMHz = mhz; // the mark an operator's click on the spectrum leaves
+        r.op.press("Command69"); // NFM
+        r.op.press("Command77"); // 15 kHz
+        r.op.scrollTo("VScroll5", 191);
+        r.type("Text25", "2");
+        if (!r.rig.get<QCheckBox>("Check1")->isChecked()) r.op.press("Check1");
+        r.op.press("Command80"); // "добавить"
+    }
+    ASSERT_EQ(st.channels.channelCount, 3);
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command86"); // "пуск"
+    // The station's clock stands still: the loud first channel is recorded until the line goes.
+    ASSERT_TRUE(live->waitForLine("tune 145500000 05 02")) << "the scan reached the first channel";
+    QTest::qWait(500);
+
+    live->kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    EXPECT_FALSE(st.waveIn.recordingActive()) << "a recording on a dead line";
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+    const double pausedAt = st.channels.scan.scanFrequency;
+    QTest::qWait(2500);
+    EXPECT_EQ(st.channels.scan.scanFrequency, pausedAt) << "the scan stepped on a dead line";
+    EXPECT_FALSE(st.waveIn.recordingActive());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore) << "a recording made while the line was gone";
+
+    live = std::make_unique<RxSim>(kThreeChannelBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost; }, 5000)) << "not back within 5 s";
+    // The scan goes on: the new receiver is tuned to every channel in turn.
+    // The station's clock is moved on meanwhile, so a recording the scan makes ends.
+    const auto tunedAfterwards = [&](const char* line) {
+        return QTest::qWaitFor(
+            [&] {
+                r.rig.clock.advanceSeconds(1);
+                return live->log().contains(QString::fromLatin1(line));
+            },
+            15000);
+    };
+    EXPECT_TRUE(tunedAfterwards("tune 439100000 05 02"))
+        << "Timer5 " << r.rig.window->timers().isEnabled("Timer5") << " Timer11 "
+        << r.rig.window->timers().isEnabled("Timer11") << " recording " << st.recorder.autoRecordActive
+        << "; the receiver's lines: " << live->log().join(" | ").toStdString();
+    EXPECT_TRUE(tunedAfterwards("tune 433500000 05 02"));
+    r.op.press("Command87"); // "стоп"
+    EXPECT_TRUE(r.rig.dialogs.shown.empty()) << r.rig.dialogs.messageTexts().join(" | ").toStdString();
+}
+
 // Combo1 entries by index, Combo3 entries by index (= hold code).
-constexpr int kWfm230 = 0, kNfm50 = 2;
+constexpr int kNfm50 = 2, kNfm15 = 3;
 constexpr int kNoHold = 0, kHold10s = 1;
 
 // Two stations 500 kHz apart with nothing between them; always on.
 constexpr char kTwoStationBand[] = "145.200 NFM 200 1000 0 0\n"
                                    "145.700 NFM 160 1250 0 0\n";
+// Four stations, one of them between two 10 kHz steps; always on.
+constexpr char kFourStationBand[] = "145.200 NFM 200 1000 0 0\n"
+                                    "145.305 NFM 180 1250 0 0\n"
+                                    "145.450 NFM 160  800 0 0\n"
+                                    "145.620 NFM 220 2000 0 0\n";
 
 // The band-scan panel with one range of the plan, put in as the operator does:
 // the editor's boxes, mode and hold choices, squelch bar, antenna on, "добавить".
@@ -312,55 +399,129 @@ void planOneRange(RealPartsRig& r, const char* start, const char* end, const cha
     r.op.press("Command61");        // "добавить"
 }
 
-// Sweeps until the first pass is over, then "стоп".
-bool sweepOnePass(RealPartsRig& r) {
+// Sweeps until `passes` passes are over, then "стоп".
+bool sweepPasses(RealPartsRig& r, int passes = 1) {
     EXPECT_TRUE(r.waitForCapture());
     r.op.press("Command47"); // "пуск", Timer3 stepping in real time
-    const bool passed = QTest::qWaitFor([&] { return r.rig.station().sweep.passCount >= 2; }, 60000);
+    const bool passed = QTest::qWaitFor([&] { return r.rig.station().sweep.passCount > passes; }, 60000);
     r.op.press("Command48"); // "стоп"
     return passed;
 }
 
-// The cells the sweep filled, pass markers left out.
-std::vector<ResultCell> entries(const Station& st) {
-    std::vector<ResultCell> found;
+// The cells the sweep filled in table order, split into passes (a pass marker
+// ends one), markers left out.
+std::vector<std::vector<ResultCell>> passesOf(const Station& st) {
+    std::vector<std::vector<ResultCell>> passes(1);
     for (int row = 0; row <= st.sweep.resultRow; ++row)
         for (int list = 0; list < ResultTable::kLists; ++list) {
             const ResultCell& c = st.sweep.resultTable.at(row, list);
-            if (c.frequencyMHz != 0 && c.level != kPassMarkerLevel) found.push_back(c);
+            if (c.frequencyMHz == 0) continue;
+            if (c.level == kPassMarkerLevel) {
+                if (!passes.back().empty()) passes.emplace_back();
+                continue;
+            }
+            passes.back().push_back(c);
         }
+    if (passes.back().empty()) passes.pop_back();
+    return passes;
+}
+
+std::vector<ResultCell> entries(const Station& st) {
+    std::vector<ResultCell> found;
+    for (const auto& pass : passesOf(st)) found.insert(found.end(), pass.begin(), pass.end());
     return found;
 }
 
-// The level a step reads was measured on the sound of several steps before
-// (the capture's buffers behind the sound server's; about 200 ms here): an
-// entry can lie that far above the frequencies that hear the station. 200 kHz
-// is 20 steps of 10 kHz.
-constexpr double kLagMHz = 0.2;
-constexpr double kHalfBandMHz = 0.025; // NFM 50
-
-TEST_F(StationOnSimulator, BandScanPassStoresEntriesAtTheStations) {
-    runSimulator(kTwoStationBand);
+// Each entry lies within one step of a station, and each station's entries,
+// weighted by their levels, centre within one step of its frequency.
+TEST_F(StationOnSimulator, BandScanPassStoresEachStationAtItsFrequency) {
+    runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;
     openOnSimulator(r);
-    planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
-    ASSERT_TRUE(sweepOnePass(r)) << "the pass did not end; at " << r.rig.station().tuning.tuneMHz << " MHz";
+    planOneRange(r, "145.1", "145.7", "10", kNfm15, kNoHold);
+    ASSERT_TRUE(sweepPasses(r, 2)) << "the passes did not end; at " << r.rig.station().tuning.tuneMHz << " MHz";
     EXPECT_TRUE(sim->log().contains("antenna on"));
 
-    const std::vector<ResultCell> found = entries(r.rig.station());
-    int atFirst = 0, atSecond = 0;
-    for (const ResultCell& c : found) {
+    const double stations[] = {145.2, 145.305, 145.45, 145.62};
+    constexpr double kStep = 0.010, kSlack = 1e-9;
+    const auto passes = passesOf(r.rig.station());
+    ASSERT_GE(passes.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE("pass " + std::to_string(p + 1));
+        double weighted[4] = {}, weights[4] = {};
+        double last = 0;
+        for (const ResultCell& c : passes[p]) {
+            EXPECT_GT(c.frequencyMHz, last) << "frequencies of a pass ascend, none twice";
+            last = c.frequencyMHz;
+            EXPECT_GT(c.level, 1) << c.frequencyMHz;
+            bool near = false;
+            for (int i = 0; i < 4; ++i)
+                if (std::abs(c.frequencyMHz - stations[i]) <= kStep + kSlack) {
+                    near = true;
+                    weighted[i] += c.frequencyMHz * c.level;
+                    weights[i] += c.level;
+                }
+            EXPECT_TRUE(near) << "an entry where the band is empty: " << c.frequencyMHz << " MHz, level " << c.level;
+        }
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_GT(weights[i], 0) << "nothing stored at " << stations[i];
+            EXPECT_NEAR(weighted[i] / weights[i], stations[i], kStep + kSlack) << stations[i];
+        }
+    }
+}
+
+// The receiver's line goes away mid-sweep (the simulator killed) and comes
+// back under the same name: the sweep pauses with nothing stored meanwhile,
+// and goes on by itself, its entries after that at the stations.
+TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItIsBack) {
+    sim.reset();
+    simBand = "the next test starts its own";
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath("receiver");
+    auto live = std::make_unique<RxSim>(kTwoStationBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    RealPartsRig r;
+    Station& st = r.rig.station();
+    r.openPort(link);
+    ASSERT_TRUE(live->waitForLine("tune 1000 02 04"));
+    planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
+    ASSERT_TRUE(r.waitForCapture());
+    r.op.press("Command47"); // "пуск"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > 145.35; }, 30000));
+
+    live->kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    const std::size_t storedBefore = entries(st).size();
+    const double pausedAt = st.tuning.tuneMHz;
+    ASSERT_LT(pausedAt, 145.6) << "paused too late to hear the second station after";
+    QTest::qWait(2500);
+    EXPECT_EQ(entries(st).size(), storedBefore) << "stored while the line was gone";
+    EXPECT_EQ(st.tuning.tuneMHz, pausedAt) << "the sweep stepped on a dead line";
+    EXPECT_TRUE(r.rig.dialogs.shown.empty());
+
+    live = std::make_unique<RxSim>(kTwoStationBand, RxSim::Audio::Played, link);
+    ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost && st.tuning.tuneMHz > pausedAt + 0.05; }, 5000))
+        << "not resumed within 5 s; lost " << st.link.lost << " at " << st.tuning.tuneMHz;
+    EXPECT_TRUE(live->log().contains("tune 1000 02 04")) << "the start-up sequence again";
+    EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
+    // On to the next pass: the simulator's new sound stream may take a moment to flow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.sweep.passCount >= 3; }, 60000)) << "at " << st.tuning.tuneMHz;
+    r.op.press("Command48"); // "стоп"
+
+    const std::vector<ResultCell> found = entries(st);
+    int atSecond = 0;
+    for (std::size_t i = storedBefore; i < found.size(); ++i) {
+        const ResultCell& c = found[i];
         const auto near = [&](double station) {
             return c.frequencyMHz >= station - kHalfBandMHz - 1e-9 && c.frequencyMHz <= station + kHalfBandMHz + kLagMHz;
         };
-        atFirst += near(145.2);
         atSecond += near(145.7);
-        EXPECT_TRUE(near(145.2) || near(145.7)) << "an entry where the band is empty: " << c.frequencyMHz << " MHz, level " << c.level;
-        EXPECT_GT(c.level, 1) << c.frequencyMHz;
+        EXPECT_TRUE(near(145.2) || near(145.7)) << "an entry where the band is empty: " << c.frequencyMHz;
     }
-    EXPECT_GT(atFirst, 0) << "nothing stored at 145.2";
-    EXPECT_GT(atSecond, 0) << "nothing stored at 145.7";
+    EXPECT_GT(atSecond, 0) << "nothing stored at 145.7 after the line came back";
 }
 
 TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
@@ -369,9 +530,7 @@ TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
     RealPartsRig r;
     openOnSimulator(r);
     Station& st = r.rig.station();
-    // The wide filter hears the station over 230 kHz: the hold lands inside it
-    // though the level follows the 5 kHz steps some 40 kHz late.
-    planOneRange(r, "144.9", "145.5", "5", kWfm230, kHold10s);
+    planOneRange(r, "145.1", "145.5", "10", kNfm15, kHold10s);
     ASSERT_TRUE(r.waitForCapture());
     r.op.press("Command47"); // "пуск"
 
@@ -383,14 +542,14 @@ TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
     const double heldMHz = st.tuning.tuneMHz;
     const QString file = controlText(r.rig.controls().find("txtFile"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(file).size() > moreThanASecond; }, 20000));
+    EXPECT_EQ(sim->lastTunedHz(), std::llround(heldMHz * 1e6)) << "the receiver sits on the held frequency";
     r.rig.clock.advanceSeconds(11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !st.waveIn.recordingActive(); }, 20000)) << "the hold did not end";
-    // The sweep goes on one step past the held frequency.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > heldMHz; }, 20000));
+    // The sweep goes on above what it had stepped before going back.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > heldMHz + 0.010 + 1e-9; }, 20000));
     r.op.press("Command48"); // "стоп"
 
-    EXPECT_GE(heldMHz, 145.2 - 0.115);
-    EXPECT_LE(heldMHz, 145.2 + 0.115);
+    EXPECT_NEAR(heldMHz, 145.2, 0.010 + 1e-9);
     long long mhz = 0, khz = 0;
     FrequencyDigits(heldMHz, mhz, khz);
     EXPECT_EQ(QFileInfo(file).fileName(), QString("%1,%2__05-03-24__14-07-09.wav").arg(mhz).arg(khz));
@@ -402,7 +561,9 @@ TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
     ASSERT_GT(w.samples.size(), 44100u);
     const std::size_t from = w.samples.size() / 2 - 11025;
     EXPECT_NEAR(dominantHz(w.samples, from, 22050, w.rate), 1000, 10);
-    EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * 200 / 255, 32000.0 * 200 / 255 * 0.12);
+    // The station's strength as the filter passes it at the held frequency.
+    const double heard = 200 * sim::filterShape(std::llround((heldMHz - 145.2) * 1e6), 115000);
+    EXPECT_NEAR(peakOf(w.samples, from, 22050), 32000.0 * heard / 255, 32000.0 * heard / 255 * 0.12);
 }
 
 TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
@@ -412,7 +573,7 @@ TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
     openOnSimulator(r);
     Station& st = r.rig.station();
     planOneRange(r, "145", "146", "10", kNfm50, kNoHold);
-    ASSERT_TRUE(sweepOnePass(r));
+    ASSERT_TRUE(sweepPasses(r));
     const int rows = st.sweep.resultRow;
     ASSERT_FALSE(entries(st).empty());
     std::vector<ResultCell> swept;

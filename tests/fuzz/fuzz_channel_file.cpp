@@ -55,9 +55,8 @@ bool sameRow(const ChannelRecord& a, const ChannelRecord& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const QString path = scratchFolder() + QStringLiteral("/channels.mdb");
-    buildDatabaseFile(in, shape(), path);
-    const QByteArray before = fileContents(path);
+    const FuzzedDatabaseFile file(in, shape(), QStringLiteral("channels.mdb"));
+    const QString& path = file.path;
 
     LoadedChannels out;
     out.count = -7; // a refused file must leave this alone
@@ -65,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadChannelFile(path, out, error, kRowLimit)) {
         FUZZ_CHECK(!error.isEmpty(), QStringLiteral("refused without a reason"));
         FUZZ_CHECK(out.count == -7, QStringLiteral("a refused file loaded something"));
-        FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
+        FUZZ_CHECK(file.unchanged(), QStringLiteral("loading changed the file"));
         return 0;
     }
     FUZZ_CHECK(out.count >= 0 && out.count <= kRowLimit, QString::number(out.count));
     FUZZ_CHECK(int(out.rows.size()) == out.count, QString::number(out.rows.size()));
     FUZZ_CHECK(!out.truncated || out.count == kRowLimit, QStringLiteral("cut short below the limit"));
     for (int k = 0; k < out.count; ++k) checkRow(out.rows[size_t(k)], k);
-    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
+    FUZZ_CHECK(file.unchanged(), QStringLiteral("loading changed the file"));
 
     // Saved as loaded, then loaded again: the same rows (the squelch goes
     // through its percentage and may move; everything else is text or a code).

@@ -74,7 +74,8 @@ void checkSettingsRoundTrip(const std::string& content, const Name& witness) {
     RecorderState first;
     first.iniPath = file;
     LoadSettings(first);
-    SaveSettings(first);
+    QString error;
+    FUZZ_CHECK(SaveSettings(first, error), QStringLiteral("settings not saved: ") + error);
     RecorderState second;
     second.iniPath = file;
     LoadSettings(second);

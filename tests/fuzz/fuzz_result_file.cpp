@@ -50,9 +50,8 @@ ResultTable& table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const QString path = scratchFolder() + QStringLiteral("/base.mdb");
-    buildDatabaseFile(in, shape(), path);
-    const QByteArray before = fileContents(path);
+    const FuzzedDatabaseFile file(in, shape(), QStringLiteral("base.mdb"));
+    const QString& path = file.path;
 
     LoadedResults out;
     out.rowCount = -7; // a refused file must leave this alone
@@ -78,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(table().at(out.rowCount, 0).frequencyMHz == 0, QStringLiteral("rows after the file not cleared"));
         }
     }
-    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("loading changed the file"));
+    FUZZ_CHECK(file.unchanged(), QStringLiteral("loading changed the file"));
     return 0;
 }

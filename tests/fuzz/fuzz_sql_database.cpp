@@ -21,9 +21,8 @@ const TableShape& shape() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const QString path = scratchFolder() + QStringLiteral("/base.mdb");
-    buildDatabaseFile(in, shape(), path);
-    const QByteArray before = fileContents(path);
+    const FuzzedDatabaseFile file(in, shape(), QStringLiteral("base.mdb"));
+    const QString& path = file.path;
 
     {
         QString error;
@@ -48,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    FUZZ_CHECK(fileContents(path) == before, QStringLiteral("reading changed the file"));
+    FUZZ_CHECK(file.unchanged(), QStringLiteral("reading changed the file"));
     return 0;
 }

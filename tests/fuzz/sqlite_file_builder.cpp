@@ -244,4 +244,12 @@ void buildDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QS
     if (kind == 1) damage(in, path);
 }
 
+FuzzedDatabaseFile::FuzzedDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QString& name)
+    : path(scratchFolder() + QLatin1Char('/') + name) {
+    buildDatabaseFile(in, shape, path);
+    before = fileContents(path);
+}
+
+bool FuzzedDatabaseFile::unchanged() const { return fileContents(path) == before; }
+
 } // namespace zorvan::fuzz

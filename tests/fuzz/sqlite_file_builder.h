@@ -2,6 +2,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,17 @@ TableShape resultFileShape(QStringList words, int rowLimit);
 
 // Writes the file at `path` (replacing it).
 void buildDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QString& path);
+
+// The harness of a loader target: the file the input describes, built as
+// `name` in the scratch folder, and its bytes as built, since reading a file
+// must leave it as it was.
+struct FuzzedDatabaseFile {
+    FuzzedDatabaseFile(FuzzedDataProvider& in, const TableShape& shape, const QString& name);
+    // The file still holds the bytes it was built with.
+    bool unchanged() const;
+
+    QString path;
+    QByteArray before;
+};
 
 } // namespace zorvan::fuzz

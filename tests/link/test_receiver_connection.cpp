@@ -3,6 +3,7 @@
 #include "platform/widgets.h"
 #include "support/fake_serial_device.h"
 #include "support/pty_peer.h"
+#include "support/thread_sleeps.h"
 #include "support/window_rig.h"
 
 #include <QLineEdit>
@@ -53,6 +54,19 @@ protected:
         EXPECT_TRUE(rig.window->timers().isEnabled("TMRComm"));
     }
     QColor indicator() { return rig.get<CircleShape>("Pic")->fillColor(); }
+    // Polls until the indicator turns red; the number of polls. Bytes the peer
+    // sent reach the station's end of the terminal a moment later, and the poll
+    // does not wait for them: the polls before found nothing (white and grey in turn).
+    int pollsUntilRed() {
+        for (int polls = 1; polls <= 1000; ++polls) {
+            const QColor before = indicator();
+            rig.fire("TMRComm");
+            if (indicator() == kRed) return polls;
+            EXPECT_EQ(indicator(), before == kWhite ? kGrey : kWhite);
+            QTest::qWait(5);
+        }
+        return 0;
+    }
     // Can another owner take the port? (The station holds it exclusively while open.)
     bool portIsFree(const PtyPeer& p) {
         RecordingSerialDevice other;
@@ -213,21 +227,44 @@ TEST_F(ReceiverConnection, IndicatorTurnsRedWhenTheReceiverAnswers) {
     ASSERT_TRUE(peer.waitForBytes(startupBytes().size())); // the answer went out before the last text came in
     EXPECT_EQ(indicator(), kYellow);
 
-    const QColor afterEachPoll[] = {kRed, kWhite, kGrey, kWhite};
-    for (const QColor& expected : afterEachPoll) {
+    EXPECT_GE(pollsUntilRed(), 1);
+    for (const QColor& expected : {kWhite, kGrey, kWhite}) {
         rig.fire("TMRComm");
         EXPECT_EQ(indicator(), expected);
     }
     peer.send("?");
-    rig.fire("TMRComm");
-    EXPECT_EQ(indicator(), kRed);
+    EXPECT_GE(pollsUntilRed(), 1);
 
     // After closing the indicator keeps its colour.
     rig.click("BTNCloseCom");
     EXPECT_EQ(indicator(), kRed);
 }
 
-TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
+// The poll runs on the window's thread every second while the receiver almost
+// never speaks: a tick must not wait for it, neither in the read nor in the
+// flush. A wait of any length puts the thread to sleep, which the system
+// counts; some sleeps have other causes, so the best of several ticks counts.
+// A tick that waited for the read's timeout would sleep in every one.
+TEST_F(ReceiverConnection, PollWithASilentReceiverReturnsAtOnce) {
+    rig.click("BTNOpenCom");
+    ASSERT_TRUE(peer.waitForBytes(startupBytes().size()));
+    long fewest = 1000;
+    const int flushesBefore = device.flushes;
+    for (int i = 0; i < 10; ++i) {
+        const QColor before = indicator();
+        const long sleepsBefore = threadSleeps();
+        rig.fire("TMRComm");
+        fewest = std::min(fewest, threadSleeps() - sleepsBefore);
+        EXPECT_EQ(indicator(), before == kWhite ? kGrey : kWhite);
+    }
+    EXPECT_EQ(fewest, 0);
+    EXPECT_EQ(device.flushes - flushesBefore, 10) << "the port is flushed at every tick";
+}
+
+// The far end of a real pseudo-terminal hangs up: the next write fails with a
+// device error, and the station marks the line lost and retries, saying
+// nothing in a message box.
+TEST_F(ReceiverConnection, ReceiverGoneWhileOpenIsNoticedWithoutAMessageBox) {
     rig.click("BTNOpenCom");
     ASSERT_TRUE(peer.waitForBytes(startupBytes().size()));
     peer.hangUp();
@@ -236,7 +273,20 @@ TEST_F(ReceiverConnection, ReceiverGoneWhileOpenDoesNotStopTheStation) {
     t.tuneMHz = 145.5;
     SplitFrequency(t);
     SendTuneCommand(rig.station());
-    for (int i = 0; i < 3; ++i) rig.fire("TMRComm");
+    // The hang-up reaches this end a moment later; the reply poll's reads find it too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!rig.station().link.lost) {
+                t.tuneMHz += 0.01;
+                SplitFrequency(t);
+                SendTuneCommand(rig.station());
+                rig.fire("TMRComm");
+            }
+            return rig.station().link.lost;
+        },
+        5000));
+    EXPECT_TRUE(rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
+    EXPECT_TRUE(rig.window->timers().isEnabled("tmrRelink"));
     EXPECT_TRUE(rig.dialogs.shown.empty());
 
     rig.click("BTNCloseCom");

@@ -4,8 +4,11 @@
 #include "platform/serial_line_texts.h"
 #include "support/fake_serial_device.h"
 #include "support/pty_peer.h"
+#include "support/thread_sleeps.h"
 
+#include <QDeadlineTimer>
 #include <QStringDecoder>
+#include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -145,35 +148,54 @@ TEST_F(SerialChannel, TimedOutWritesKeepEveryByteReportedAsWritten) {
     EXPECT_EQ(peer.received(), "H101\r\n");
 }
 
+// Bytes the peer sends reach the station's end of the terminal a moment later:
+// reads that find nothing yet are repeated until `n` characters have come.
+QString readAtLeast(SerialPort& port, qsizetype n, int& emptyReads) {
+    QString got;
+    QDeadlineTimer guard(10000);
+    while (got.size() < n && !guard.hasExpired()) {
+        const QString part = port.ReadText();
+        EXPECT_LE(part.size(), SerialPort::kMaxChunk);
+        if (part.isEmpty()) {
+            ++emptyReads;
+            QTest::qWait(1);
+        }
+        got += part;
+    }
+    return got;
+}
+
 TEST_F(SerialChannel, ReadTextReturnsWhatArrivedAndFlushesWhenNothingDid) {
     ASSERT_TRUE(open());
     EXPECT_EQ(port.ReadText(), QString());
     EXPECT_EQ(device.flushes, 1);
 
     peer.send("H1?\r\n");
-    QString got;
-    while (got.size() < 5) {
-        const QString part = port.ReadText(); // each read waits at most its timeout
-        if (part.isEmpty()) break;
-        got += part;
-    }
-    EXPECT_EQ(got, "H1?\r\n");
-    EXPECT_EQ(device.flushes, 1);
+    int emptyReads = 0;
+    EXPECT_EQ(readAtLeast(port, 5, emptyReads), "H1?\r\n");
+    EXPECT_EQ(device.flushes, 1 + emptyReads) << "a read that takes bytes does not flush";
 
     // More than one read can hold arrives over two reads, nothing lost or reordered.
     const QByteArray burst = text(300).toLatin1();
     peer.send(burst);
-    QString all;
-    int reads = 0;
-    while (all.size() < burst.size()) {
-        const QString part = port.ReadText();
-        ASSERT_FALSE(part.isEmpty());
-        EXPECT_LE(part.size(), 255);
-        all += part;
-        ++reads;
+    EXPECT_EQ(readAtLeast(port, burst.size(), emptyReads).toLatin1(), burst);
+}
+
+// The receiver speaks only when asked, so a read almost always finds nothing:
+// it must not wait for anything then, neither in the read nor in the flush
+// that follows. A wait of any length puts the thread to sleep, which the
+// system counts; some sleeps have other causes, so the best of several reads
+// counts. A read that waited for its timeout would sleep in every one.
+TEST_F(SerialChannel, ReadWithNothingThereNeverWaits) {
+    ASSERT_TRUE(open());
+    long fewest = 1000;
+    for (int i = 0; i < 10; ++i) {
+        const long before = threadSleeps();
+        EXPECT_EQ(port.ReadText(), QString());
+        fewest = std::min(fewest, threadSleeps() - before);
     }
-    EXPECT_EQ(all.toLatin1(), burst);
-    EXPECT_GE(reads, 2);
+    EXPECT_EQ(fewest, 0);
+    EXPECT_EQ(device.flushes, 10);
 }
 
 TEST_F(SerialChannel, ClosedPortDropsEverythingQuietly) {

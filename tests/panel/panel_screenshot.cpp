@@ -4,7 +4,6 @@
 // Run under an X server (tools/screenshot_panel.sh starts Xvfb).
 #include "platform/widgets.h"
 #include "support/screenshot.h"
-#include "support/window_rig.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -14,11 +13,7 @@ int main(int argc, char** argv) {
     const char* output = zorvan::test::screenshotOutput(argc, argv);
     if (!output) return 2;
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    zorvan::test::WindowRig rig;
-    int error = 0;
-    rig.serial.open(QStringLiteral("/dev/ttyS2"), error);
-    zorvan::test::showForScreenshot(*rig.window);
+    zorvan::test::ScreenshotRig rig;
 
     rig.get<zorvan::TabStrip>("TabStrip1")->clickTab(1);
     rig.click("Command95");

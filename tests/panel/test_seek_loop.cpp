@@ -2,6 +2,9 @@
 // automatic recording of the receiver panel, on the real window.
 #include "panel_rig.h"
 
+#include "recorder/level_meter.h"
+#include "support/receiver_sound.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -79,64 +82,57 @@ TEST(SeekLoop, HertzFromTheFreeEntryAreRoundedToKilohertzByTheLoop) {
     EXPECT_EQ(rig.take(), tuneCommand("0145013000", "02", "02"));
 }
 
-TEST(SeekLoop, SeekStopsOnASignal) {
-    struct Case {
-        double gain;
-        int barWidth;   // left level bar, twips
-        bool stops;     // before moving
-    };
-    const Case cases[] = {
-        {2, 19, true},   // signalLevel 0.502 > 0.5
-        {2, 18, false},  // 0.45
-        {1, 54, true},   // 1.013 > 1
-        {1, 53, false},  // 0.976
-        {0, 54, true},   // a gain of 0 counts as 1
-        {0, 53, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gain << " " << c.barWidth);
+// Seeking up at 10 kHz towards a station heard only on its own frequency: the
+// sound of each step comes some ticks later, and the seek stops on the step
+// where it was heard and tunes back to it.
+TEST(SeekLoop, SeekStopsOnTheStepWhereTheSignalWasHeardAndTunesBack) {
+    const struct {
+        int delayMs, lagMs;
+    } cases[] = {{0, 0}, {40, 25}, {60, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << " lag " << c.lagMs);
         PanelRig rig;
+        ReceiverSound sound(rig, oneStation(145.56, 20000), c.delayMs, c.lagMs);
+        rig.station().heardLevels.setReceiverDelayMs(c.delayMs);
+        rig.click("Command16");
+        enter(rig, "145.5");
+        rig.click("Command33"); // step 10 kHz
+        EnsureLevelMonitoring(rig.station());
+        sound.advance(100);
+        rig.click("Command2");
+        double highest = 0;
+        for (int k = 0; k < 40 && rig.station().tuning.seekDirection != 0; ++k) {
+            sound.tick("Timer2", 50);
+            highest = std::max(highest, rig.station().tuning.tuneMHz);
+        }
+        EXPECT_EQ(rig.station().tuning.seekDirection, 0);
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.56);
+        EXPECT_TRUE(rig.take().endsWith(tuneCommand("0145560000", "02", "02")));
+        if (c.lagMs > 50) EXPECT_GT(highest, 145.56) << "it had stepped on before the sound came";
+    }
+}
+
+TEST(SeekLoop, ASeekAskedForOnASignalDoesNotMove) {
+    const struct {
+        double gain;
+        int peak;
+        bool stays;
+    } cases[] = {{1, 20000, true}, {0, 20000, true}, {1, 0, false}, {0.0001, 20000, false}}; // a very low gain hears nothing
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gain " << c.gain << " peak " << c.peak);
+        PanelRig rig;
+        ReceiverSound sound(rig, oneStation(145.5, c.peak));
         rig.click("Command16");
         enter(rig, "145.5");
         rig.click("Command24");
         rig.station().view.levelGain = c.gain;
-        rig.setLevelBarWidth(c.barWidth);
+        EnsureLevelMonitoring(rig.station());
+        sound.advance(200);
         rig.click("Command2");
-        rig.fire("Timer2");
-        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, c.stops ? 145.5 : 145.501);
-        EXPECT_EQ(rig.station().tuning.seekDirection, c.stops ? 0 : 1);
+        sound.tick("Timer2", 50);
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, c.stays ? 145.5 : 145.501);
+        EXPECT_EQ(rig.station().tuning.seekDirection, c.stays ? 0 : 1);
     }
-}
-
-TEST(SeekLoop, SignalArrivingDuringTheSeekStopsItWhereItIs) {
-    PanelRig rig;
-    rig.click("Command16");
-    enter(rig, "145.5");
-    rig.click("Command24");
-    rig.click("Command3");
-    rig.fire("Timer2");
-    rig.fire("Timer2");
-    rig.setLevelBarWidth(100);
-    rig.fire("Timer2");
-    rig.fire("Timer2");
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.498);
-    EXPECT_EQ(rig.station().tuning.seekDirection, 0);
-}
-
-TEST(SeekLoop, LoudLevelStopsTheSeekAfterItsStep) {
-    // With a very low gain the level passes 30 % of 3800 while staying under
-    // 1 / gain: that tick still steps, then the seek ends.
-    PanelRig rig;
-    rig.click("Command16");
-    enter(rig, "145.5");
-    rig.click("Command24");
-    rig.station().view.levelGain = 0.0005;    // threshold 2000
-    rig.setLevelBarWidth(4000000);           // gained 2200, signalLevel 1390.8, 36 %
-    rig.click("Command2");
-    rig.fire("Timer2");
-    rig.fire("Timer2");
-    EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.501);
-    EXPECT_EQ(rig.station().tuning.seekDirection, 0);
 }
 
 TEST(SeekLoop, TickStartsTheMeterAndRecorderTimer) {

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 #include <sqlite3.h>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace zorvan::test {
 namespace {
@@ -208,11 +210,24 @@ TEST(SqlDatabase, FilesThatAreNotDatabasesDoNotOpen) {
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    for (const char* name : {"garbage.mdb", "missing.mdb", ""}) {
-        SCOPED_TRACE(name);
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo.mdb")).constData(), 0644), 0);
+    // Each refused with what it is, or with the system's own reason.
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {dir.filePath("garbage.mdb"), QStringLiteral("file is not a database")},
+        {dir.filePath("missing.mdb"), QString::fromLocal8Bit(strerror(ENOENT))},
+        {dir.filePath("garbage.mdb/x.mdb"), QString::fromLocal8Bit(strerror(ENOTDIR))},
+        {dir.path(), QStringLiteral("это папка, а не файл")},
+        {dir.filePath("fifo.mdb"), QStringLiteral("это именованный канал (FIFO), а не файл")},
+        {QStringLiteral("/dev/null"), QStringLiteral("это устройство, а не файл")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         QString error;
-        EXPECT_FALSE(SqlDatabase::openForReading(dir.filePath(name), error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(SqlDatabase::openForReading(c.path, error));
+        EXPECT_EQ(error, c.reason);
     }
     // An empty file is an empty database: it opens and has no tables.
     QString error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QThread>
 #include <stdexcept>
 #include <vector>
 
@@ -105,4 +106,37 @@ TEST(TimerTable, RealTicksReachOnlyEnabledTimers) {
     t.setEnabled("Timer10", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return off >= 20; }, kTickBoundMs));
     EXPECT_EQ(fast, fastAtStop);
+}
+
+// The probe counts the runs of each handler, real ticks and fired ones, and
+// keeps the longest; a run that sleeps 30 ms lasts at least that long.
+TEST(TimerTable, DurationProbeKeepsTheLongestRunOfEachHandler) {
+    TimerTable t;
+    bool slow = false;
+    t.add("Timer3", 1, true);
+    t.add("TMRComm", 1000, false);
+    t.setHandler("Timer3", [] {});
+    t.setHandler("TMRComm", [&] {
+        if (slow) QThread::msleep(30);
+    });
+    t.fire("TMRComm");
+    EXPECT_EQ(t.handlerRuns("TMRComm").runs, 0) << "nothing is counted while the probe is off";
+
+    t.setDurationProbe(true);
+    slow = true;
+    t.fire("TMRComm");
+    slow = false;
+    t.fire("TMRComm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.handlerRuns("Timer3").runs >= 3; }, kTickBoundMs));
+    EXPECT_EQ(t.handlerRuns("TMRComm").runs, 2);
+    EXPECT_GE(t.handlerRuns("TMRComm").longestNs, 30'000'000);
+    EXPECT_LT(t.handlerRuns("TMRComm").longestCpuNs, t.handlerRuns("TMRComm").longestNs) << "a sleep takes no CPU";
+
+    t.setDurationProbe(false);
+    const int ticks = t.handlerRuns("Timer3").runs;
+    t.fire("Timer3");
+    EXPECT_EQ(t.handlerRuns("Timer3").runs, ticks) << "off again, the figures stay as they were";
+    t.setDurationProbe(true);
+    EXPECT_EQ(t.handlerRuns("TMRComm").runs, 0) << "on again, it starts afresh";
+    EXPECT_EQ(t.handlerRuns("TMRComm").longestNs, 0);
 }

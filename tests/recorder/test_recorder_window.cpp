@@ -8,6 +8,8 @@
 #include "support/window_rig.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -342,6 +344,23 @@ TEST(RecorderWindow, TickTurnsRecordStateOffWhenTheRecordingIsGone) {
     rig.fire("tmrTimer");
     EXPECT_FALSE(s.recorder.recordState);
     EXPECT_TRUE(rig.get<QWidget>("cmbBits")->isEnabled());
+}
+
+// A folder where the settings file goes: closing says so once, names the
+// file and the reason, and leaves the folder and no temporary file behind.
+TEST(RecorderWindow, SettingsThatCannotBeWrittenAreReportedOnceAtClose) {
+    WindowRig rig;
+    const QString ini = iniPath(rig);
+    ASSERT_TRUE(QDir().mkpath(ini + "/inside"));
+    rig.window->close();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    const QString text = rig.dialogs.shown[0].text;
+    EXPECT_TRUE(text.startsWith("Не удалось сохранить настройки\n" + ini + "\n")) << text.toStdString();
+    EXPECT_GT(text.size(), ("Не удалось сохранить настройки\n" + ini + "\n").size());
+    EXPECT_TRUE(QFileInfo(ini + "/inside").isDir());
+    EXPECT_EQ(QDir(QFileInfo(ini).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    rig.window.reset();
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u) << "said once";
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "recorder/recorder_state.h"
 #include "recorder/settings_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +80,13 @@ TEST(IniFile, WritingAKeyKeepsEveryOtherLine) {
         {"adds a missing section", "[Other]\nx=1\n", "MP3", "Lame", "", "[Other]\nx=1\n[MP3]\nLame=\n"},
         {"keeps CR LF line ends", "[MP3]\r\na=1\r\n", "MP3", "a", "5", "[MP3]\r\na=5\r\n"},
         {"file without a last line end", "[MP3]\na=1", "MP3", "a", "5", "[MP3]\na=5"},
+        {"adds after a last line without its end", "[MP3]\r\na=1", "MP3", "b", "2", "[MP3]\r\na=1\r\nb=2\r\n"},
+        {"each line keeps its own end", "[X]\nq=1\r\n[MP3]\na=1\r\nc=3\n\r\n[Y]\r\n", "MP3", "a", "5",
+         "[X]\nq=1\r\n[MP3]\na=5\r\nc=3\n\r\n[Y]\r\n"},
+        {"a new key takes the end of the line before it", "[MP3]\na=1\r\n[Y]\n", "MP3", "b", "2",
+         "[MP3]\na=1\r\nb=2\r\n[Y]\n"},
+        {"a new section takes the file's first line end", "[X]\r\nq=1\n", "MP3", "a", "1",
+         "[X]\r\nq=1\n[MP3]\r\na=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +130,8 @@ TEST(RecorderSettings, FirstSaveWritesAllEightKeysAtTheirDefaults) {
     RecorderState r;
     r.iniPath = dir.filePath("melvora.ini");
     LoadSettings(r);
-    SaveSettings(r);
+    QString error;
+    ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     EXPECT_EQ(read(r.iniPath), "[MP3]\n"
                                "MP3 Type=0\n"
                                "VBR Max Bitrate=320\n"
@@ -143,11 +154,92 @@ TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     EXPECT_EQ(r.mp3Settings.cbrBitrate, 64);
     EXPECT_EQ(r.mp3Settings.vbrMaxBitrate, 320);
     EXPECT_EQ(r.mp3Settings.lamePath, "/usr/local/bin");
-    SaveSettings(r);
+    QString error;
+    ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
                                "Lame=/usr/local/bin\nExtra=keep me\n"
                                "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
                                "VBR Routine=0\n");
+}
+
+// A large settings file (other programs' sections, 30 MB) with every kind of
+// line end, the MP3 section in the middle: a save changes the bytes of the
+// changed keys and adds the missing ones, nothing else.
+TEST(RecorderSettings, ALargeFileWithMixedLineEndsKeepsItsBytes) {
+    const char* const ends[] = {"\n", "\r\n", "\n", "\n\r\n"};
+    auto filler = [&](const char* section, int lines) {
+        QByteArray b = QByteArray("[") + section + "]\r\n";
+        b.reserve(lines * 40);
+        for (int i = 0; i < lines; ++i) b += "Entry" + QByteArray::number(i) + " = some value " + ends[i % 4];
+        return b;
+    };
+    const QByteArray head = filler("Before", 570000);
+    const QByteArray tail = filler("After", 570000) + "no line end";
+    QTemporaryDir dir;
+    RecorderState r;
+    r.iniPath = write(dir, head + "[MP3]\nCBR Bitrate=64\r\nVBR Quality=3\nLame=/x\r\n\n" + tail);
+    ASSERT_GT(QFileInfo(r.iniPath).size(), 30'000'000);
+    LoadSettings(r);
+    EXPECT_EQ(r.mp3Settings.cbrBitrate, 64);
+    EXPECT_EQ(r.mp3Settings.vbrQuality, 3);
+    r.mp3Settings.cbrBitrate = 128;
+    QString error;
+    ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
+    const QByteArray expected = head + "[MP3]\nCBR Bitrate=128\r\nVBR Quality=3\nLame=/x\r\n" +
+                                "MP3 Type=0\r\nVBR Max Bitrate=320\r\nVBR Min Bitrate=256\r\n"
+                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\n\n" + tail;
+    const QByteArray saved = read(r.iniPath);
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected);
+}
+
+// The settings are read once at start-up and written once at shut-down: a
+// change made to the file in between is not read, and the save is one
+// replacement of the whole file.
+TEST(RecorderSettings, TheFileIsReadOnceAndWrittenOnce) {
+    QTemporaryDir dir;
+    RecorderState r;
+    r.iniPath = write(dir, "[MP3]\r\nCBR Bitrate=64\nOther=1\r\n");
+    LoadSettings(r);
+    write(dir, "[MP3]\nCBR Bitrate=32\n"); // behind the station's back
+    EXPECT_EQ(r.mp3Settings.cbrBitrate, 64);
+    r.mp3Settings.cbrBitrate = 96;
+    QString error;
+    ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
+    const QByteArray saved = read(r.iniPath);
+    EXPECT_TRUE(saved.startsWith("[MP3]\r\nCBR Bitrate=96\nOther=1\r\n")) << saved.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"melvora.ini"});
+}
+
+// A settings path that cannot be written: false with the reason, once, and
+// whatever is at the path is left as it was.
+TEST(RecorderSettings, APathThatCannotBeWrittenSaysWhyAndIsLeftAlone) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::function<QString()> make; // the settings path
+    };
+    const Case cases[] = {
+        {"a folder at the path", [&] {
+             QDir().mkpath(dir.filePath("asdir/melvora.ini/inside"));
+             return dir.filePath("asdir/melvora.ini");
+         }},
+        {"a file where the folder should be", [&] {
+             write(dir, "plain");
+             return dir.filePath("melvora.ini/melvora.ini");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecorderState r;
+        r.iniPath = c.make();
+        LoadSettings(r);
+        QString error;
+        EXPECT_FALSE(SaveSettings(r, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("asdir/melvora.ini/inside")).isDir());
+    EXPECT_EQ(read(dir.filePath("melvora.ini")), "plain");
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // Recordings read back from disk: our own header parser and sox.
 #include "capture_rig.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QProcess>
-#include <csignal>
-#include <sys/resource.h>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -135,45 +134,40 @@ TEST(WavFiles, FileCutOffWithoutTheStopIsAValidWavOfTheBuffersWritten) {
     }
 }
 
-// Writes that fail part-way (the file may not grow past a limit): the failed
-// buffers are skipped with their error text kept, and the header always
-// describes what the file really holds.
-TEST(WavFiles, FailingWritesAreSkippedAndTheHeaderMatchesTheFile) {
+// A disk that fills during a recording (the file may not grow past a limit):
+// the recording ends at the first write that fails, the part of that buffer
+// that went in is cut off again, and the header counts exactly the buffers
+// before it. A later buffer is not written: no gap, no zeros.
+TEST(WavFiles, AFullDiskEndsTheRecordingWithTheHeaderMatchingTheFile) {
     CaptureRig rig;
     const QString path = rig.path("limited.wav");
     ASSERT_TRUE(rig.wave.StartRecording(1, 16, 8000, 0, path));
-
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-    rlimit limited = old;
-    limited.rlim_cur = 44 + 1600 + 800; // room for one and a half buffers
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    rig.feedRecording(pattern(1600, 1));
+    {
+        FileSizeLimit limit(44 + 1600 + 800); // room for one and a half buffers
+        ASSERT_TRUE(limit.ok());
+        rig.feedRecording(pattern(1600, 1));
+        rig.deliver();
+        EXPECT_TRUE(rig.wave.recordingActive());
+        EXPECT_FALSE(rig.wave.takeRecordingFailure());
+        rig.feedRecording(pattern(1600, 2)); // half of it would fit
+        rig.deliver();
+        EXPECT_FALSE(rig.wave.recordingActive());
+        EXPECT_FALSE(rig.wave.recordOpen());
+        const auto failure = rig.wave.takeRecordingFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path, path);
+        EXPECT_FALSE(failure->reason.trimmed().isEmpty());
+        EXPECT_FALSE(rig.wave.takeRecordingFailure()) << "a failure is handed out once";
+    }
+    rig.feedRecording(pattern(1600, 3)); // room again, but the recording is over
     rig.deliver();
-    EXPECT_TRUE(rig.wave.lastErrorText.isEmpty());
-    rig.feedRecording(pattern(1600, 2)); // half of it fits
-    rig.deliver();
-    EXPECT_FALSE(rig.wave.lastErrorText.isEmpty());
-    const WavInfo cut = readWav(path);
-    EXPECT_EQ(cut.fileLength, 44 + 2400);
-    EXPECT_EQ(cut.dataSize, 2400u);
-    EXPECT_EQ(cut.riffSize, 2436u);
-    rig.wave.lastErrorText.clear();
-    rig.feedRecording(pattern(1600, 3)); // nothing fits
-    rig.deliver();
-    EXPECT_FALSE(rig.wave.lastErrorText.isEmpty());
     rig.wave.StopRecording();
-
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
 
     const WavInfo w = readWav(path);
     expectPlainPcmHeader(w);
-    EXPECT_EQ(w.fileLength, 44 + 2400);
-    EXPECT_EQ(w.samples, pattern(1600, 1) + pattern(1600, 2).left(800));
-    EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QStringLiteral("1200"));
+    EXPECT_EQ(w.fileLength, 44 + 1600);
+    EXPECT_EQ(w.samples, pattern(1600, 1));
+    EXPECT_EQ(soxInfo(QStringLiteral("-s"), path), QStringLiteral("800"));
 }
 
 // A recording longer than a WAV header can count (the limit lowered here from

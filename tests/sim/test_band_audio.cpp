@@ -127,10 +127,12 @@ TEST(Band, StationIsHeardWithinHalfTheFilterAndWeakerWithTheAntennaOff) {
         double tone;
     } cases[] = {
         {145500000, 1500, true, 180, 1000},
-        {145498500, 1500, true, 180, 1000}, // at the filter's edge
-        {145498499, 1500, true, 0, 0},      // one hertz outside
-        {145501500, 1500, true, 180, 1000},
-        {145510000, 25000, true, 180, 1000}, // both inside: the stronger
+        {145499250, 1500, true, 90, 1000},  // half-way to the filter's edge: half the strength
+        {145500750, 1500, true, 90, 1000},  // the same above
+        {145498500, 1500, true, 0, 0},      // at the edge nothing passes
+        {145498499, 1500, true, 0, 0},      // outside
+        {145510000, 25000, true, 118, 1000}, // both inside, each 10 kHz off: the stronger (180 x 0.65)
+        {145519000, 25000, true, 90, 700},  // next to the weaker one: it wins over the far stronger one
         {145520000, 3000, true, 90, 700},
         {145500000, 1500, false, 180 - kAntennaOffLoss, 1000},
         {145520000, 3000, false, 90 - kAntennaOffLoss, 700},
@@ -141,6 +143,30 @@ TEST(Band, StationIsHeardWithinHalfTheFilterAndWeakerWithTheAntennaOff) {
         const Reception r = receive(band, c.tuned, c.half, c.antenna, 0);
         EXPECT_EQ(r.station ? r.strength : 0, c.strength);
         if (c.strength) EXPECT_EQ(r.station->toneHz, c.tone);
+    }
+}
+
+// A station has a centre: tuned across it in small steps, what is heard rises
+// to the station's frequency and falls beyond it, the same on both sides, so
+// the level-weighted centre of the steps is the station's frequency.
+TEST(Band, StrengthFallsOffTowardTheFiltersEdgeOnBothSides) {
+    const Band band = {{.frequencyHz = 145500000, .strength = 200, .toneHz = 1000}};
+    for (const long long half : {3000LL, 7500LL, 25000LL, 115000LL}) {
+        SCOPED_TRACE(half);
+        double weighted = 0, total = 0;
+        int last = 0;
+        for (long long off = -half; off <= half; off += half / 10) {
+            const int s = receive(band, 145500000 + off, half, true, 0).strength;
+            if (off <= 0) EXPECT_GE(s, last) << off;
+            else EXPECT_LE(s, last) << off;
+            EXPECT_EQ(s, receive(band, 145500000 - off, half, true, 0).strength) << off;
+            weighted += double(145500000 + off) * s;
+            total += s;
+            last = s;
+        }
+        EXPECT_EQ(receive(band, 145500000, half, true, 0).strength, 200);
+        EXPECT_LT(receive(band, 145500000 + half * 3 / 4, half, true, 0).strength, 200 / 2);
+        EXPECT_NEAR(weighted / total, 145500000.0, 1.0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio_input.h"
+#include "platform/clock.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -52,11 +53,13 @@ public:
                                [channels](Stream* s) { return s->format.channels == channels; });
         return it == streams.end() ? nullptr : *it;
     }
-    // Bytes captured on the stream with that channel count; false when it is not open.
-    bool feed(int channels, const QByteArray& bytes) const {
+    // Bytes captured on the stream with that channel count, their first frame
+    // at `captureMs` (now, by the machine's clock, when not given); false when
+    // the stream is not open.
+    bool feed(int channels, const QByteArray& bytes, qint64 captureMs = -1) const {
         Stream* s = stream(channels);
         if (!s) return false;
-        s->sink(bytes.constData(), bytes.size());
+        s->sink(bytes.constData(), bytes.size(), captureMs < 0 ? systemMonotonicMs() : captureMs);
         return true;
     }
 

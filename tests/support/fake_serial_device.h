@@ -17,8 +17,9 @@ public:
     bool open(const QString& path, int& error) override {
         openedPath = path;
         ++opens;
-        if (openError) {
-            error = openError;
+        lost_ = false;
+        if (openError || unplugged) {
+            error = openError ? openError : 2; // QSerialPort::DeviceNotFoundError
             return false;
         }
         open_ = true;
@@ -36,10 +37,15 @@ public:
     }
     qint64 write(const QByteArray& bytes) override {
         if (!open_) return -1;
+        if (unplugged) {
+            lost_ = true; // EIO from a line that hung up
+            return -1;
+        }
         writes << bytes;
         return bytes.size();
     }
     QByteArray read(int maxBytes) override {
+        if (open_ && unplugged) lost_ = true;
         if (!open_ || replies.isEmpty()) return {};
         QByteArray r = replies.takeFirst();
         if (r.size() > maxBytes) {
@@ -52,14 +58,19 @@ public:
     void close() override {
         if (open_) ++closes;
         open_ = false;
+        lost_ = false;
     }
     bool isOpen() const override { return open_; }
+    bool lineLost() const override { return lost_; }
 
     QByteArray written() const { return writes.join(); }
 
     int openError = 0;     // non-zero: open fails with it
     int timeoutsError = 0; // non-zero: setting the timeouts fails with it
     int lineError = 0;     // non-zero: applying the line settings fails with it
+    // The device is gone (adapter pulled, peer ended): writes and reads fail
+    // with a device error, opening fails, until it is false again.
+    bool unplugged = false;
 
     QString openedPath;
     int opens = 0;
@@ -72,6 +83,7 @@ public:
 
 private:
     bool open_ = false;
+    bool lost_ = false;
 };
 
 // The real serial device of this machine with its write calls and flushes
@@ -93,6 +105,7 @@ public:
     }
     void close() override { real->close(); }
     bool isOpen() const override { return real->isOpen(); }
+    bool lineLost() const override { return real->lineLost(); }
 
     std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
     std::vector<qsizetype> writeSizes;

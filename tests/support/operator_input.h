@@ -4,7 +4,9 @@
 #include "platform/widgets.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -44,6 +46,23 @@ struct OperatorInput {
         while (value - bar->value() >= bar->pageStep()) QTest::keyClick(bar, Qt::Key_PageDown);
         while (bar->value() > value) QTest::keyClick(bar, Qt::Key_Up);
         while (bar->value() < value) QTest::keyClick(bar, Qt::Key_Down);
+    }
+    // A right click at `at` on a widget of a shown window (through the window,
+    // which turns it into the context-menu request), then a left click on the
+    // entry of the menu that opens. False when no such entry shows.
+    static bool chooseFromMenu(QWidget* widget, QPoint at, const QString& entry) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          widget->mapTo(widget->window(), at));
+        for (QMenu* menu : widget->findChildren<QMenu*>()) {
+            if (!menu->isVisible()) continue;
+            for (QAction* action : menu->actions())
+                if (action->text() == entry) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    return true;
+                }
+            menu->close();
+        }
+        return false;
     }
     // The receiver panel in receiver-control mode, as the operator brings it up.
     void showReceiverPanel() {

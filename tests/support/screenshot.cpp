@@ -1,5 +1,6 @@
 #include "support/screenshot.h"
 
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
@@ -22,6 +23,14 @@ void showForScreenshot(QWidget& window) {
     window.show();
     // Not shown in time: the picture may still come from the window itself.
     if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "the window was not shown in time\n");
+}
+
+RussianNumbers::RussianNumbers() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+ScreenshotRig::ScreenshotRig() {
+    int error = 0;
+    serial.open(QStringLiteral("/dev/ttyS2"), error);
+    showForScreenshot(*window);
 }
 
 bool saveScreenshot(QWidget& window, const char* path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/window_rig.h"
+
 class QWidget;
 
 // The pieces every screenshot program shares (tools/screenshot_*.sh run them
@@ -17,5 +19,16 @@ void showForScreenshot(QWidget& window);
 // grabbed) after a moment for the last repaints; false, with a message, when
 // the file cannot be written.
 bool saveScreenshot(QWidget& window, const char* path);
+
+// Russian number texts, set before the window is built.
+struct RussianNumbers {
+    RussianNumbers();
+};
+
+// The real window on fake hardware as the panel screenshots show it: Russian
+// number texts, the port open on the fake device, the window shown and mapped.
+struct ScreenshotRig : RussianNumbers, WindowRig {
+    ScreenshotRig();
+};
 
 } // namespace zorvan::test

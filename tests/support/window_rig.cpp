@@ -4,11 +4,13 @@
 
 namespace zorvan::test {
 
-WindowRig::WindowRig(SerialDevice* serialDevice, AudioInput* audioInput) {
+WindowRig::WindowRig(SerialDevice* serialDevice, AudioInput* audioInput, Dialogs* dialogService) {
     // Configuration and data folders of the station go under a temporary home.
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    window = std::make_unique<MainWindow>(Services{serialDevice ? serialDevice : &serial, audioInput ? audioInput : &audio, &clock, &dialogs});
+    window = std::make_unique<MainWindow>(Services{serialDevice ? serialDevice : &serial,
+                                                   audioInput ? audioInput : &audio, &clock,
+                                                   dialogService ? dialogService : &dialogs});
 }
 
 WindowRig::~WindowRig() { window.reset(); }

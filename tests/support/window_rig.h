@@ -18,8 +18,9 @@ namespace zorvan::test {
 // scripted dialogs. The settings file lives in a temporary folder.
 struct WindowRig {
     // `serialDevice` replaces the fake serial device (a real one on a pseudo-terminal),
-    // `audioInput` the fake capture device.
-    explicit WindowRig(SerialDevice* serialDevice = nullptr, AudioInput* audioInput = nullptr);
+    // `audioInput` the fake capture device, `dialogService` the scripted dialogs.
+    explicit WindowRig(SerialDevice* serialDevice = nullptr, AudioInput* audioInput = nullptr,
+                       Dialogs* dialogService = nullptr);
     ~WindowRig();
 
     FakeSerialDevice serial;

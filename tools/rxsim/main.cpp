@@ -1,13 +1,15 @@
 // zorvan-rxsim: the simulated receiver on a pseudo-terminal. Prints the device
 // the station opens as its serial port ("device /dev/pts/N"), then one line per
-// command it takes; plays its line output into a PulseAudio sink.
+// command it takes; plays its line output into a PulseAudio sink, made when missing.
 #include "rxsim/line_output.h"
 #include "rxsim/pty_endpoint.h"
+#include "rxsim/sound_server_setup.h"
 #include "sim/sim_receiver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,11 +17,13 @@
 
 namespace {
 
-char linkPath[4096] = {}; // removed again when the simulator ends
+// SIGTERM and SIGINT end the event loop through this pipe, so that what the
+// simulator made (link, sink, source) is removed on the way out.
+int signalPipe[2] = {-1, -1};
 
 void endOnSignal(int) {
-    if (linkPath[0]) ::unlink(linkPath);
-    ::_exit(0);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
 void say(const QString& line) {
@@ -83,23 +87,33 @@ int main(int argc, char** argv) {
     receiver.onCommand([](const zorvan::sim::SimCommand& c, const zorvan::sim::ReceiverState& s) {
         say(QString::fromStdString(zorvan::sim::describeCommand(c, s)));
     });
-    pty.onBytes([&](const char* data, std::size_t size) {
-        receiver.write(data, size);
-        if (receiver.hasAnswers()) pty.send(receiver.takeAnswers(std::string::npos));
-    });
 
-    zorvan::rxsim::LineOutput output(receiver);
-    if (!args.isSet(silentOption) && !output.start(args.value(sinkOption), error)) return fail(error);
-    if (args.isSet(linkOption)) {
-        const QString path = args.value(linkOption);
-        if (!makeLink(path, pty.devicePath(), error)) return fail(error);
-        std::strncpy(linkPath, path.toLocal8Bit().constData(), sizeof linkPath - 1);
-    }
+    if (::pipe(signalPipe) != 0) return fail(QStringLiteral("cannot make a pipe"));
+    QSocketNotifier onSignal(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&onSignal, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     std::signal(SIGTERM, endOnSignal);
     std::signal(SIGINT, endOnSignal);
 
+    // A named sink that is missing is made, with a source recording it as the
+    // default source, so the station's normal capture hears the simulator.
+    zorvan::rxsim::SoundServerSetup soundServer;
+    const bool played = !args.isSet(silentOption);
+    if (played && args.isSet(sinkOption) && !soundServer.prepare(args.value(sinkOption), say, error)) return fail(error);
+    zorvan::rxsim::LineOutput output(receiver.state(), receiver.band());
+    if (played && !output.start(args.value(sinkOption), error)) return fail(error);
+    pty.onBytes([&](const char* data, std::size_t size) {
+        receiver.write(data, size);
+        output.update(receiver.state());
+        if (receiver.hasAnswers()) pty.send(receiver.takeAnswers(std::string::npos));
+    });
+    QString linkPath;
+    if (args.isSet(linkOption)) {
+        linkPath = args.value(linkOption);
+        if (!makeLink(linkPath, pty.devicePath(), error)) return fail(error);
+    }
+
     say(QStringLiteral("device ") + pty.devicePath());
     const int rc = app.exec();
-    if (linkPath[0]) ::unlink(linkPath);
+    if (!linkPath.isEmpty()) ::unlink(linkPath.toLocal8Bit().constData());
     return rc;
 }

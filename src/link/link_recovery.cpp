@@ -1,0 +1,102 @@
+#include "link/link_recovery.h"
+
+#include "link/command_set.h"
+#include "link/link_state.h"
+#include "link/receiver_connection.h"
+#include "platform/dialogs.h"
+#include "station/station.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace zorvan {
+
+namespace {
+
+const QString kRelinkTimer = QStringLiteral("tmrRelink");
+
+// The retries fail quietly: the caption already says the line is gone.
+class QuietDialogs : public Dialogs {
+public:
+    void message(const QString&, MessageIcon, const QString&) override {}
+    QString pickFolder(const QString&) override { return {}; }
+    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+void restoreTuning(Station& st) {
+    TuningState& t = st.tuning;
+    // The start-up sequence leaves its own codes behind; the receiver goes
+    // back to what it was tuned to, written even though the text is the same.
+    const QString mode = t.modeCode, filter = t.filterCode;
+    SendStartupSequence(st);
+    t.modeCode = mode;
+    t.filterCode = filter;
+    t.lastSentTuneCommand.clear();
+    SplitFrequency(t);
+    SendTuneCommand(st);
+    if (!st.panel.squelchCommand.isEmpty()) st.serialPort.SendText(st.panel.squelchCommand);
+    if (!st.panel.antennaCommand.isEmpty()) st.serialPort.SendText(st.panel.antennaCommand);
+}
+
+} // namespace
+
+void wireLinkRecovery(Station& st) {
+    Station* s = &st;
+    st.timers.setHandler(kRelinkTimer, [s] { RetryLink(*s); });
+    // Handled once the code that met the failure has run to its end: a scan
+    // step in the middle of writing must not find its timers changed under it.
+    QObject* context = st.window ? static_cast<QObject*>(st.window) : QCoreApplication::instance();
+    st.serialPort.onLineLost([s, context = QPointer<QObject>(context)] {
+        if (context) QTimer::singleShot(0, context, [s] { MarkLinkLost(*s); });
+    });
+}
+
+void MarkLinkLost(Station& st) {
+    LinkState& link = st.link;
+    if (link.lost) return;
+    link.lost = true;
+    link.lostPortName = controlText(st.controls.find(QStringLiteral("txt(0)")));
+    link.lostPortSettings = controlText(st.controls.find(QStringLiteral("txt(1)")));
+    st.timers.setEnabled(QStringLiteral("TMRComm"), false);
+    st.serialPort.ClosePort();
+    // The port controls stay as they are: Close Port ends the retries.
+    st.tuning.seekDirection = 0;
+    if (link.pauseScans) link.pauseScans();
+    st.timers.setEnabled(kRelinkTimer, true);
+    ShowStatusCaption(st);
+}
+
+void RetryLink(Station& st) {
+    LinkState& link = st.link;
+    if (!link.lost) {
+        st.timers.setEnabled(kRelinkTimer, false);
+        return;
+    }
+    QuietDialogs quiet;
+    if (!st.serialPort.OpenPort(link.lostPortName, link.lostPortSettings, quiet, st.caption)) return;
+    link.lost = false;
+    st.timers.setEnabled(kRelinkTimer, false);
+    ShowStatusCaption(st);
+    st.timers.setEnabled(QStringLiteral("TMRComm"), true);
+    restoreTuning(st);
+    if (link.resumeScans) link.resumeScans();
+}
+
+void EndLinkRetries(Station& st) {
+    LinkState& link = st.link;
+    if (!link.lost) return;
+    link.lost = false;
+    st.timers.setEnabled(kRelinkTimer, false);
+    if (link.dropPausedScans) link.dropPausedScans();
+    ShowStatusCaption(st);
+}
+
+void ShowStatusCaption(Station& st) {
+    if (!st.window) return;
+    QString caption = st.caption;
+    if (st.link.lost) caption += QString::fromUtf8(kLinkLostCaption);
+    st.window->setWindowTitle(caption);
+}
+
+} // namespace zorvan

@@ -1,0 +1,226 @@
+// Capture straight from the PulseAudio server: small fragments, and the
+// server's own timing, so that each chunk carries the time it was captured.
+// Qt's audio source sits on the same server but hides the stream's latency and
+// delivers in larger periods; the level of a 30 ms sweep step needs both.
+#include "platform/audio_input.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace zorvan {
+
+namespace {
+
+// The server is asked for a fragment of this length; larger reads (after the
+// user-interface thread was busy) are cut into pieces no longer than this.
+constexpr int kFragmentMs = 5;
+
+qint64 monotonicUs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+QString serverError(const char* what, int error) {
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(pa_strerror(error)));
+}
+
+// One capture stream on a connection of its own: a connection that died is
+// never reused, the next stream opens a fresh one.
+class PulseStream : public AudioStream {
+  public:
+    PulseStream(const pa_sample_spec& spec, AudioInput::Sink sink) : spec_(spec), sink_(std::move(sink)) {}
+
+    ~PulseStream() override {
+        if (!loop_) return;
+        pa_threaded_mainloop_lock(loop_);
+        dropStream();
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+        // Chunks still posted to `receiver_` go with it.
+    }
+
+    // Connects to the server; false with `errorText` when it cannot be reached.
+    bool connect(QString& errorText) {
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
+            errorText = QStringLiteral("The sound server's client thread cannot be started.");
+            return false;
+        }
+        pa_threaded_mainloop_lock(loop_);
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "zorvan");
+        bool ready = false;
+        if (context_) {
+            pa_context_set_state_callback(context_, &PulseStream::contextState, this);
+            if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+                for (;;) {
+                    const pa_context_state_t s = pa_context_get_state(context_);
+                    if (s == PA_CONTEXT_READY) {
+                        ready = true;
+                        break;
+                    }
+                    if (!PA_CONTEXT_IS_GOOD(s)) break;
+                    pa_threaded_mainloop_wait(loop_);
+                }
+            }
+            if (!ready)
+                errorText = serverError("The sound server cannot be reached", pa_context_errno(context_));
+        } else {
+            errorText = QStringLiteral("The sound server cannot be reached.");
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        return ready;
+    }
+
+    void start() override {
+        if (running_) return;
+        running_ = true;
+        pa_threaded_mainloop_lock(loop_);
+        bool ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
+        if (ok) {
+            stream_ = pa_stream_new(context_, "zorvan capture", &spec_, nullptr);
+            ok = stream_ != nullptr;
+        }
+        if (ok) {
+            pa_stream_set_state_callback(stream_, &PulseStream::streamState, this);
+            pa_stream_set_read_callback(stream_, &PulseStream::streamRead, this);
+            pa_buffer_attr attr;
+            attr.maxlength = uint32_t(-1);
+            attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+            attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * 1000, &spec_));
+            const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                 PA_STREAM_ADJUST_LATENCY);
+            ok = pa_stream_connect_record(stream_, nullptr, &attr, flags) >= 0;
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        // A connection that is gone cannot capture: said the same way as a
+        // server that goes away later.
+        if (!ok) postFailure();
+    }
+
+    void stop() override {
+        running_ = false;
+        pa_threaded_mainloop_lock(loop_);
+        dropStream();
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+  private:
+    // Under the loop's lock.
+    void dropStream() {
+        if (!stream_) return;
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+
+    // The callbacks below run on the client thread, under the loop's lock.
+    static void contextState(pa_context* c, void* user) {
+        auto* self = static_cast<PulseStream*>(user);
+        pa_threaded_mainloop_signal(self->loop_, 0);
+        const pa_context_state_t s = pa_context_get_state(c);
+        if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) self->postFailure();
+    }
+
+    static void streamState(pa_stream* s, void* user) {
+        const pa_stream_state_t state = pa_stream_get_state(s);
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+            static_cast<PulseStream*>(user)->postFailure();
+    }
+
+    static void streamRead(pa_stream* s, size_t, void* user) {
+        auto* self = static_cast<PulseStream*>(user);
+        const void* data = nullptr;
+        size_t length = 0;
+        while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &length) >= 0 && length > 0) {
+            // Before the drop the latency is the age of the chunk's first frame:
+            // the sample being captured now less the read position.
+            pa_usec_t latency = 0;
+            int negative = 0;
+            qint64 firstUs = monotonicUs();
+            if (pa_stream_get_latency(s, &latency, &negative) == 0)
+                firstUs += negative ? qint64(latency) : -qint64(latency);
+            else
+                firstUs -= qint64(pa_bytes_to_usec(length, &self->spec_)); // no timing yet: it just arrived
+            self->postChunk(static_cast<const char*>(data), length, firstUs);
+            pa_stream_drop(s);
+        }
+    }
+
+    void postChunk(const char* data, size_t length, qint64 firstUs) {
+        const size_t frame = pa_frame_size(&spec_);
+        const size_t piece = std::max(frame, pa_usec_to_bytes(kFragmentMs * 1000, &spec_) / frame * frame);
+        for (size_t at = 0; at < length; at += piece) {
+            const size_t n = std::min(piece, length - at);
+            // A hole in the stream (data null) is silence of its length.
+            QByteArray bytes = data ? QByteArray(data + at, qsizetype(n)) : QByteArray(qsizetype(n), '\0');
+            const qint64 captureMs = (firstUs + qint64(pa_bytes_to_usec(at, &spec_))) / 1000;
+            QMetaObject::invokeMethod(
+                &receiver_,
+                [this, bytes = std::move(bytes), captureMs] {
+                    if (running_) sink_(bytes.constData(), bytes.size(), captureMs);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void postFailure() {
+        QMetaObject::invokeMethod(
+            &receiver_,
+            [this] {
+                if (!running_) return;
+                running_ = false;
+                reportFailure();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QObject receiver_; // the user-interface thread's end: chunks are delivered through it
+    pa_sample_spec spec_;
+    AudioInput::Sink sink_;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    bool running_ = false; // started and not stopped; user-interface thread only
+};
+
+class PulseAudioInput : public AudioInput {
+  public:
+    std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override {
+        pa_sample_spec spec;
+        spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        spec.rate = uint32_t(format.sampleRate);
+        spec.channels = uint8_t(format.channels);
+        if ((format.bits != 8 && format.bits != 16) || !pa_sample_spec_valid(&spec)) {
+            errorText =
+                QStringLiteral("The audio input device does not support %1 Hz, %2 bits, %3 channel(s).")
+                    .arg(format.sampleRate)
+                    .arg(format.bits)
+                    .arg(format.channels);
+            return nullptr;
+        }
+        auto stream = std::make_unique<PulseStream>(spec, std::move(sink));
+        if (!stream->connect(errorText)) return nullptr;
+        return stream;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<AudioInput> makeSystemAudioInput() {
+    return std::make_unique<PulseAudioInput>();
+}
+
+} // namespace zorvan

@@ -1,0 +1,157 @@
+#include "remote/station_rig.h"
+
+#include "panel/frequency_entry.h"
+#include "panel/levels_antenna.h"
+#include "panel/tuning_buttons.h"
+#include "platform/number_text.h"
+#include "station/station.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace zorvan::remote {
+
+namespace {
+
+// The receiver's filters in filter-code order ("00" .. "04").
+constexpr std::array<long, 5> kFilterHz{3000, 6000, 15000, 50000, 230000};
+
+// The panel's mode button of each client mode (NFM is "FM", "SW" is "CW").
+const ModeChoice& choiceOf(RigMode mode) {
+    const auto& m = ModeChoices();
+    switch (mode) {
+    case RigMode::LSB:
+        return m[0];
+    case RigMode::USB:
+        return m[1];
+    case RigMode::AM:
+        return m[2];
+    case RigMode::CW:
+        return m[3];
+    case RigMode::FM:
+        return m[4];
+    case RigMode::WFM:
+        return m[5];
+    }
+    return m[2];
+}
+
+std::string modeName(const QString& modeCode) {
+    for (RigMode m : {RigMode::LSB, RigMode::USB, RigMode::AM, RigMode::CW, RigMode::FM, RigMode::WFM})
+        if (modeCode == QLatin1String(choiceOf(m).modeCode)) return RigModeName(m);
+    return {};
+}
+
+long passbandOf(const QString& filterCode) {
+    bool ok = false;
+    const int i = filterCode.toInt(&ok);
+    return ok && filterCode.size() == 2 && i >= 0 && i < int(kFilterHz.size()) ? kFilterHz[std::size_t(i)]
+                                                                               : 0;
+}
+
+constexpr double kFullLevel = 255;
+
+} // namespace
+
+int StrengthDb(double signalLevel) {
+    constexpr int kS0 = -54, kTop = 60;
+    if (!(signalLevel > 0)) return kS0;
+    const long long db = roundHalfEven(10 * std::log10(signalLevel / 1000));
+    return int(std::clamp<long long>(db, kS0, kTop));
+}
+
+const char* FilterFor(RigMode mode, long passbandHz, const char* currentFilter) {
+    static const char* const codes[] = {"00", "01", "02", "03", "04"};
+    const ModeChoice& choice = choiceOf(mode);
+    if (passbandHz == -1) {
+        for (std::size_t i = 0; i < kFilterHz.size(); ++i)
+            if (choice.filtersEnabled[i] && std::strcmp(codes[i], currentFilter) == 0) return codes[i];
+    }
+    if (passbandHz <= 0) return choice.defaultFilter;
+    const char* best = choice.defaultFilter;
+    long bestDistance = -1;
+    for (std::size_t i = 0; i < kFilterHz.size(); ++i) {
+        if (!choice.filtersEnabled[i]) continue;
+        const long d = std::labs(kFilterHz[i] - passbandHz);
+        if (bestDistance < 0 || d < bestDistance)
+            best = codes[i], bestDistance = d; // a tie keeps the narrower
+    }
+    return best;
+}
+
+StationRig::StationRig(Station& st)
+    : st_(st), volumeBar_(st.controls.get<QScrollBar>("VScroll1")),
+      squelchBar_(st.controls.get<QScrollBar>("VScroll2")) {}
+
+// Read only: the loops' own state and their timers (Timer3 sweep step, Timer7
+// hold tick, Timer5/Timer11 channel scan, Timer2 seek loop). Asked once per
+// setting command, not per tick.
+bool StationRig::busy() const {
+    const TimerTable& t = st_.timers;
+    const bool sweep = st_.sweep.sweepActive || t.isEnabled(QStringLiteral("Timer3"));
+    const bool hold = st_.sweep.holdState != 0 || t.isEnabled(QStringLiteral("Timer7"));
+    const bool channelScan = t.isEnabled(QStringLiteral("Timer5")) || t.isEnabled(QStringLiteral("Timer11"));
+    const bool seek = st_.tuning.seekDirection != 0 && t.isEnabled(QStringLiteral("Timer2"));
+    return sweep || hold || channelScan || seek;
+}
+
+int StationRig::refusal() const {
+    if (!st_.serialPort.isOpen()) return kRigIoError;
+    if (busy()) return kRigRefused;
+    return kRigOk;
+}
+
+RigReadings StationRig::read() {
+    RigReadings r;
+    r.hz = wholeHertz(st_.tuning.tuneMHz);
+    r.mode = modeName(st_.tuning.modeCode);
+    r.passbandHz = passbandOf(st_.tuning.filterCode);
+    const double signal = st_.recorder.signalLevel;
+    r.strengthDb = StrengthDb(signal);
+    r.rawStrength = int(std::min<double>(std::floor(signal), 1e9));
+    r.squelch = st_.panel.squelchLevel / kFullLevel;
+    r.volume = st_.panel.volumeLevel / kFullLevel;
+    const double gain = st_.view.levelGain == 0 ? 1 : st_.view.levelGain;
+    r.carrier = signal > 1 / gain;
+    return r;
+}
+
+int StationRig::setFrequency(double hz) {
+    if (const int no = refusal()) return no;
+    // The keys are locked while a manual recording runs; so is the network.
+    if (st_.recorder.manualRecordingRunning()) return kRigRefused;
+    // Whole kilohertz as the panel keeps them: the nearest, halves up.
+    const double khz = std::floor(hz / 1000 + 0.5);
+    EnterFrequency(st_, khz / 1000);
+    return kRigOk;
+}
+
+int StationRig::setMode(RigMode mode, long passbandHz) {
+    if (const int no = refusal()) return no;
+    const QByteArray current = st_.tuning.filterCode.toLatin1();
+    ChooseModeAndFilter(st_, choiceOf(mode),
+                        QString::fromLatin1(FilterFor(mode, passbandHz, current.constData())));
+    return kRigOk;
+}
+
+int StationRig::setLevel(RigLevel level, double value) {
+    if (const int no = refusal()) return no;
+    // The bar moves as if dragged there; its own handler sends the level.
+    const int barValue = -int(roundHalfEven(value * kFullLevel));
+    QScrollBar* bar = level == RigLevel::Squelch ? squelchBar_ : volumeBar_;
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(barValue);
+    }
+    if (level == RigLevel::Squelch)
+        SquelchBarChanged(st_, barValue);
+    else
+        VolumeBarChanged(st_, barValue);
+    return kRigOk;
+}
+
+} // namespace zorvan::remote

@@ -1,0 +1,169 @@
+// The spectrum's right-click menu: "экспорт CSV…" writes the stored entries of
+// a real sweep, "сохранить изображение…" a PNG of the waterfall, the plan list
+// and a caption; both read back independently (text parsing, Qt's PNG reader).
+#include "bandscan/spectrum_view.h"
+#include "bandscan_rig.h"
+#include "support/operator_input.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorvan::test {
+namespace {
+
+constexpr int kNfm6 = 4;
+
+// Sweeps 100..101 MHz in 25 kHz steps, loud on steps 3..7 of every pass (2000
+// in pass 1, 500 in pass 2) until pass 3 begins; the view shows 100..101 MHz.
+struct ExportRig : BandScanRig {
+    ExportRig() {
+        station().view.markMHz = 100.5f;
+        press("Command46");
+        QTest::keyClick(get<QScrollBar>("HScroll1"), Qt::Key_End);
+        addRange("100", "101", "25", kNfm6, 0);
+        press("Command47");
+        for (const double level : {2000.0, 500.0}) {
+            for (int k = 0; k < 41; ++k) {
+                setLevel(k >= 3 && k < 8 ? level : 0);
+                fire("Timer3");
+            }
+        }
+        setLevel(0);
+        fire("Timer1");
+        for (int guard = 0; guard < 400 && window->timers().isEnabled("Timer10"); ++guard)
+            fire("Timer10");
+    }
+    bool choose(const QString& entry, const QString& path, const QString& type = {}) {
+        dialogs.fileAnswers.push_back(path);
+        if (!type.isEmpty()) dialogs.typeAnswers.push_back(type);
+        return OperatorInput::chooseFromMenu(get<PictureBox>("Picture1"), QPoint(300, 60), entry);
+    }
+    QTemporaryDir dir;
+};
+
+TEST(ResultExport, CsvHoldsEveryStoredEntryOfTheTableInOrder) {
+    ExportRig rig;
+    const SweepState& s = rig.station().sweep;
+    ASSERT_EQ(s.passCount, 3);
+    ASSERT_TRUE(rig.choose("экспорт CSV…", rig.dir.filePath("result"))); // ".csv" is added
+    QFile f(rig.dir.filePath("result.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.first(), "pass,MHz,level");
+    EXPECT_EQ(lines.last(), ""); // the file ends with a line break
+
+    // The table's entries other than the pass markers (level 4000), in table order.
+    std::vector<ResultCell> entries;
+    for (int r = 0; r <= s.resultRow; ++r)
+        for (int j = 0; j < ResultTable::kLists; ++j) {
+            const ResultCell& c = s.resultTable.at(r, j);
+            if (c.frequencyMHz != 0 && c.level < 4000) entries.push_back(c);
+        }
+    ASSERT_EQ(entries.size(), 10u); // five loud steps in each of two passes
+    ASSERT_EQ(lines.size(), qsizetype(entries.size()) + 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList fields = lines[qsizetype(i) + 1].split(',');
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(fields[0], entries[i].level > 1000 ? "1" : "2"); // the loud pass it was heard in
+        bool ok = false;
+        // Decimal point, the 15 digits the result files keep.
+        EXPECT_DOUBLE_EQ(fields[1].toDouble(&ok), entries[i].frequencyMHz);
+        EXPECT_TRUE(ok);
+        EXPECT_DOUBLE_EQ(fields[2].toDouble(&ok), entries[i].level);
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(lines[1].split(',')[1], "100.1");
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
+    ExportRig rig;
+    auto* spectrum = rig.get<PictureBox>("Picture1");
+    auto* plan = rig.get<PictureBox>("Picture5");
+    const QImage planImage = plan->image().convertToFormat(QImage::Format_RGB32);
+    const SweepState& s = rig.station().sweep;
+    // The loud entry of each pass, with its band's middle in twips.
+    struct Loud {
+        ResultCell cell;
+        double bandMiddle;
+    };
+    std::vector<Loud> loud;
+    for (int r = 0; r <= s.resultRow; ++r)
+        for (int j = 0; j < ResultTable::kLists; ++j) {
+            const ResultCell& c = s.resultTable.at(r, j);
+            if (c.frequencyMHz == 0 || c.level >= 4000) continue;
+            if (loud.empty() || std::abs(loud.back().cell.level - c.level) > 100)
+                loud.push_back({c, c.level > 1000 ? 700.0 : 1700.0});
+        }
+    ASSERT_EQ(loud.size(), 2u);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QString path = rig.dir.filePath(QString("waterfall%1.png").arg(scale));
+        ASSERT_TRUE(
+            rig.choose("сохранить изображение…", path, scale == 2 ? "PNG 2× (*.png)" : "PNG (*.png)"));
+        QImage png;
+        ASSERT_TRUE(png.load(path, "PNG"));
+        const int width = std::max(spectrum->image().width(), plan->image().width());
+        const int height = spectrum->image().height() + plan->image().height() + 20;
+        EXPECT_EQ(png.size(), QSize(width * scale, height * scale));
+        for (const Loud& l : loud) {
+            const QRgb colour = LevelColour(ColourIndexOfLevel(l.cell.level), 250) & 0xFFFFFF;
+            const double x =
+                rig.station().view.viewScale * (l.cell.frequencyMHz - rig.station().view.viewLeftMHz);
+            const int px = spectrum->toPixelX(x) * scale, py = spectrum->toPixelY(l.bandMiddle) * scale;
+            // Within one on-screen pixel of where the entry falls.
+            bool found = false;
+            for (int dx = -scale; dx <= scale; ++dx)
+                found = found || (png.pixel(px + dx, py) & 0xFFFFFF) == colour;
+            EXPECT_TRUE(found) << l.cell.frequencyMHz;
+            EXPECT_EQ(png.pixel(px, spectrum->toPixelY(2700) * scale) & 0xFFFFFF, 0xFFFFFFu); // pass 3: empty
+        }
+        // The plan list under the spectrum, pixel for pixel at the on-screen size.
+        if (scale == 1) {
+            const QImage under =
+                png.copy(0, spectrum->image().height(), planImage.width(), planImage.height());
+            EXPECT_EQ(under.convertToFormat(QImage::Format_RGB32), planImage);
+        }
+        // The caption line holds text: dark pixels on white.
+        int dark = 0;
+        for (int y = height - 20; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                dark += qGray(png.pixel(x * scale, y * scale)) < 128;
+        EXPECT_GT(dark, 20);
+    }
+    EXPECT_EQ(rig.dialogs.typeLists.last(), "PNG (*.png);;PNG 2× (*.png)");
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST(ResultExport, FilesThatCannotBeWrittenAreReported) {
+    ExportRig rig;
+    struct Case {
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {{"экспорт CSV…", "Не удалось экспортировать результаты\n"},
+                          {"сохранить изображение…", "Не удалось сохранить изображение\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        rig.dialogs.shown.clear();
+        const QString path = rig.dir.filePath("missing/out");
+        ASSERT_TRUE(rig.choose(c.entry, path));
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_TRUE(rig.dialogs.shown[0].text.startsWith(c.message))
+            << rig.dialogs.shown[0].text.toStdString();
+        EXPECT_EQ(rig.dialogs.shown[0].icon, MessageIcon::Error);
+    }
+    EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    // A cancelled dialog writes nothing and says nothing.
+    rig.dialogs.shown.clear();
+    EXPECT_TRUE(
+        OperatorInput::chooseFromMenu(rig.get<PictureBox>("Picture1"), QPoint(300, 60), "экспорт CSV…"));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+} // namespace
+} // namespace zorvan::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "support/window_rig.h"
+
+#include <QByteArray>
+#include <QtEndian>
+#include <functional>
+
+namespace zorvan::test {
+
+// The monitoring sound of a receiver on the fake sound card, on the fake
+// monotonic clock: each 10 ms of capture holds a tone at the peak the band
+// gives for the frequency in effect at the receiver's output then (the tune
+// written last, `delayMs` before), and reaches the station `lagMs` after it
+// was captured, as a sound server's buffering would hand it over.
+struct ReceiverSound {
+    explicit ReceiverSound(WindowRig& r, std::function<int(double mhz, qint64 atMs)> b, int delay = 40,
+                           int lag = 25)
+        : rig(r), band(std::move(b)), delayMs(delay), lagMs(lag) {
+        rig.clock.setMonotonicMs(100000);
+        fedUntilMs = rig.clock.monotonicMs();
+    }
+
+    // The frequency the receiver's output has at `atMs`: the last tune written before it, delay included.
+    double tunedAt(qint64 atMs) const {
+        const HeardLevels& h = rig.station().heardLevels;
+        for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id)
+            if (h.tune(id)->writtenMs + delayMs <= atMs) return h.tune(id)->mhz;
+        return 0;
+    }
+
+    // The clock moves on by `ms`; the sound captured until `lagMs` ago is delivered.
+    void advance(int ms) {
+        rig.clock.advanceMs(ms);
+        const qint64 deliverable = rig.clock.monotonicMs() - lagMs;
+        for (; fedUntilMs + kChunkMs <= deliverable; fedUntilMs += kChunkMs) {
+            const int peak = band(tunedAt(fedUntilMs), fedUntilMs);
+            QByteArray bytes(kChunkFrames * 4, '\0');
+            for (int i = 0; i < kChunkFrames; ++i) {
+                // A square wave: every frame at the peak, alternating sign.
+                const qint16 v = qint16(i % 2 ? -peak : peak);
+                qToLittleEndian(v, bytes.data() + 4 * i);
+                qToLittleEndian(v, bytes.data() + 4 * i + 2);
+            }
+            rig.audio.feed(2, bytes, fedUntilMs);
+        }
+    }
+    // Fires a timer, then lets `ms` of time pass.
+    void tick(const char* timer, int ms) {
+        rig.fire(QString::fromLatin1(timer));
+        advance(ms);
+    }
+
+    static constexpr int kChunkMs = 10;
+    static constexpr int kChunkFrames = 441;
+
+    WindowRig& rig;
+    std::function<int(double mhz, qint64 atMs)> band;
+    int delayMs;
+    int lagMs;
+    qint64 fedUntilMs = 0;
+};
+
+// A band with one station: `peak` within `halfWidthMHz` of `mhz`, silence elsewhere.
+inline std::function<int(double, qint64)> oneStation(double mhz, int peak, double halfWidthMHz = 0.0075) {
+    return [=](double f, qint64) { return std::abs(f - mhz) < halfWidthMHz ? peak : 0; };
+}
+
+} // namespace zorvan::test
