@@ -70,9 +70,13 @@ void BM_FrameRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameRedraw)->Unit(benchmark::kMicrosecond);
 
+// Logging on, every step is its own transmission (three seconds between two
+// readings of the clock): every step writes a line of the activity file.
 void BM_SweepStepWithSignal(benchmark::State& state) {
     Window w;
     Station& st = w.st();
+    st.activity.loggingOn = state.range(0) != 0;
+    w.clock.setStepPerReading(3);
     int error = 0;
     w.serial.open(QStringLiteral("/dev/ttyS2"), error);
     PlanState& plan = st.plan;
@@ -97,8 +101,9 @@ void BM_SweepStepWithSignal(benchmark::State& state) {
         if (st.sweep.resultRow > 300000) st.sweep.resultRow = 0;
         if (w.serial.writes.size() > 10000) w.serial.writes.clear();
     }
+    state.counters["records"] = double(st.activity.recent.size());
 }
-BENCHMARK(BM_SweepStepWithSignal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepStepWithSignal)->Arg(0)->Arg(1)->ArgName("logging")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvan

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "activity/activity_menus.h"
 #include "app/control_tables.h"
 #include "app/panel_switching.h"
 #include "app/startup.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
     wirePanel(*station_);
     wireBandscan(*station_);
     wireChannels(*station_);
+    wireActivity(*station_);
     wirePanelSwitching(*station_);
     wireScanPauses(*station_);
 

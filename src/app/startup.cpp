@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "activity/activity_feed.h"
+#include "activity/lockouts.h"
 #include "app/main_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -36,6 +38,7 @@ void startUp(Station& station) {
     station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
     LoadSettings(station.recorder);
     station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs);
+    LoadLockouts(station);
 
     station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);
     station.controls.get<PictureBox>(QStringLiteral("picPeakRight"))->setWidthTwips(0);
@@ -53,6 +56,7 @@ void startUp(Station& station) {
 }
 
 void shutDown(Station& station) {
+    FinishActivity(station);
     station.waveIn.SetMessageHook(false);
     station.waveIn.StopRecording();
     station.waveIn.StopMonitoring();

@@ -1,5 +1,6 @@
 #include "bandscan/spectrum_view.h"
 
+#include "activity/lockouts.h"
 #include "bandscan/scan_plan.h"
 #include "bandscan/sweep_engine.h"
 #include "panel/status_display.h"
@@ -142,6 +143,7 @@ void RedrawFrame(Station& st) {
     v.bandTop = 0;
     v.bandBottom = st.sweep.bandHeight;
     drawChannelMarks(st, ui.spectrum);
+    DrawLockoutMarks(st, *ui.spectrum);
     v.replayRow = 0;
     v.replayLastMHz = 0;
     st.timers.setEnabled(QStringLiteral("Timer10"), true);

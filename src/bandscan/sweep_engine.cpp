@@ -1,5 +1,6 @@
 #include "bandscan/sweep_engine.h"
 
+#include "activity/activity_feed.h"
 #include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
@@ -307,9 +308,13 @@ Decision decideSteps(Station& st, bool final) {
         const bool overdue = s.pendingSteps.size() - decided > kMaxPendingSteps;
         if (!final && live && !overdue && !heard.soundIsIn(id, kStepSoundMs)) break;
         const HeardLevels::Tune* t = heard.tune(id);
+        if (!t) continue;
         const HeardLevels::Heard h = heard.heard(id);
-        if (!t || !h.any()) continue;
-        const double level = LevelOfPeak(st, h.peak);
+        // Locked out, a frequency counts as nothing heard: no entry, no hold, no auto-stop.
+        const double level =
+            h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
+        FeedSweepStep(st, t->mhz, level);
+        if (!h.any()) continue;
         if (!final && s.autoStopArmed && level > 1 / gain(st)) {
             // The rest is stepped again after the stop; its stop stores this pair.
             st.tuning.tuneMHz = t->mhz;
@@ -444,6 +449,7 @@ void HoldTick(Station& st) {
             resumeAboveStepped(st);
         }
     }
+    if (s.holdState == 1) FeedHold(st);
     if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil) finishHold(st);
     if (s.holdState == 0) handBackToStep(st);
 }

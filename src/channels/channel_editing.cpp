@@ -62,6 +62,11 @@ void renumberAll(ChannelState& ch) {
 
 } // namespace
 
+void ReportChannelTableFull(Station& st) {
+    st.services.dialogs->message(QStringLiteral("Таблица каналов заполнена: не более 3001 канала"),
+                                 MessageIcon::Warning, st.caption);
+}
+
 void RequestSpectrumRedraw(Station& st) { st.timers.setEnabled(QStringLiteral("Timer1"), true); }
 
 void ChooseEditorMode(Station& st, int button) {
@@ -82,8 +87,7 @@ void ChooseEditorFilter(Station& st, int button) {
 void AddChannel(Station& st) {
     ChannelState& ch = st.channels;
     if (ch.channelCount >= kChannelRows) {
-        st.services.dialogs->message(QStringLiteral("Таблица каналов заполнена: не более 3001 канала"),
-                                     MessageIcon::Warning, st.caption);
+        ReportChannelTableFull(st);
         return;
     }
     ChannelRecord& row = ch.channelTable[size_t(ch.channelCount)];

@@ -22,6 +22,9 @@ void EditorSquelchChanged(Station& station, int barValue);
 // Text37: the channel number edit, save and delete work on.
 void ChannelNumberChanged(Station& station, const QString& text);
 
+// The message of a channel table that has no room for one more.
+void ReportChannelTableFull(Station& station);
+
 // Asks the spectrum to redraw (and so to mark the channels again).
 void RequestSpectrumRedraw(Station& station);
 

@@ -1,5 +1,6 @@
 #include "channels/channel_scan.h"
 
+#include "activity/activity_feed.h"
 #include "channels/channel_controls.h"
 #include "channels/channel_table.h"
 #include "link/command_set.h"
@@ -309,9 +310,10 @@ void ChannelScanStep(Station& st) {
         s.judgedUntilMs = qint64(st.heardLevels.capturedUntilMs());
     }
     s.signalThisTick = 0;
+    FeedChannelScan(st, level);
 
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    if (s.skipSignalTest == 0 && level > kSignalFactor / gain) {
+    if (s.skipSignalTest == 0 && level > kSignalFactor / gain && !ChannelLockedOut(st)) {
         ++s.signalTicks;
         s.signalThisTick = 1;
         if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {

@@ -1,5 +1,6 @@
 #include "panel/seek_loop.h"
 
+#include "activity/activity_feed.h"
 #include "panel/frequency_entry.h"
 #include "panel/status_display.h"
 #include "link/command_set.h"
@@ -42,7 +43,9 @@ void stopOnHeardStep(Station& st) {
     std::size_t decided = 0;
     for (; decided < tunes.size() && heard.soundIsIn(tunes[decided], kSeekStepSoundMs); ++decided) {
         const HeardLevels::Tune* tune = heard.tune(tunes[decided]);
-        if (tune && heardAboveNothing(st, heard.heard(tunes[decided]))) {
+        // A signal on a locked-out frequency does not stop the seek.
+        if (tune && heardAboveNothing(st, heard.heard(tunes[decided])) &&
+            !IsLockedOut(st, tune->mhz, st.tuning.tuneStepMHz)) {
             t.seekDirection = 0;
             t.tuneMHz = tune->mhz;
             tunes.clear();
@@ -56,7 +59,9 @@ void stopOnHeardStep(Station& st) {
 // judged by its own sound first (when some has come in).
 void stayOnHeardStart(Station& st) {
     const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
-    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start))) st.tuning.seekDirection = 0;
+    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start)) &&
+        !IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz))
+        st.tuning.seekDirection = 0;
 }
 
 void startAutoRecording(Station& st) {
@@ -143,6 +148,7 @@ void SeekTick(Station& st) {
     t.tuneMHz = roundToKHz(t.tuneMHz);
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
+    FeedSeek(st);
 }
 
 void DrawTuningMark(Station& st) {

@@ -1,7 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace zorvan {
 
@@ -55,5 +57,7 @@ FileChoice QtDialogs::chooseTypedFile(const QString& title, const QString& folde
     if (c.path.isEmpty()) c.type.clear();
     return c;
 }
+
+bool QtDialogs::openFolder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 } // namespace zorvan

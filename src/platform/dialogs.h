@@ -35,6 +35,8 @@ public:
     // A file path, or the empty text when cancelled. `filter` may be in either
     // form that QtFileFilter takes.
     virtual QString chooseFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // Shows a folder in the desktop's file manager; false when none could.
+    virtual bool openFolder(const QString& path) = 0;
     // A file to read (or, with `forWriting`, to write) from a type list
     // "Description (*.ext);;…", with the type the operator left chosen.
     virtual FileChoice chooseTypedFile(const QString& title, const QString& folder, const QString& types,
@@ -48,6 +50,7 @@ public:
     void message(const QString& text, MessageIcon icon, const QString& title) override;
     QString pickFolder(const QString& title) override;
     QString chooseFile(const QString& title, const QString& folder, const QString& filter) override;
+    bool openFolder(const QString& path) override;
     FileChoice chooseTypedFile(const QString& title, const QString& folder, const QString& types,
                                bool forWriting) override;
 
@@ -69,6 +72,10 @@ public:
     QString pickFolder(const QString& title) override { return next(folderAnswers, title); }
     QString chooseFile(const QString& title, const QString&, const QString&) override {
         return next(fileAnswers, title);
+    }
+    bool openFolder(const QString& path) override {
+        openedFolders << path;
+        return true;
     }
     // Files come from fileAnswers, the chosen types from typeAnswers (none: no type told).
     FileChoice chooseTypedFile(const QString& title, const QString&, const QString& types, bool) override {
@@ -92,6 +99,7 @@ public:
     std::deque<QString> fileAnswers;
     std::deque<QString> typeAnswers;
     QStringList pickerTitles;
+    QStringList openedFolders;
     QStringList typeLists; // the type lists offered, in order
 
 private:

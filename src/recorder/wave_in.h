@@ -53,6 +53,8 @@ public:
     bool CallbackProc(QObject* window, QEvent* event);
 
     bool recordingActive() const { return recordingActive_; }
+    // The file the running recording was started with.
+    const QString& recordPath() const { return recordPath_; }
     bool recordingPaused() const { return recordingPaused_; }
     bool monitorOpen() const { return monitorDevice_ != nullptr; }
     bool monitorRunning() const { return monitorRunning_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity/activity_state.h"
 #include "bandscan/bandscan_controls.h"
 #include "bandscan/view_state.h"
 #include "channels/channel_state.h"
@@ -46,6 +47,7 @@ struct Station {
     ChannelState channels;
     RecorderState recorder;
     HeardLevels heardLevels; // what was tuned when, and the sound heard on it
+    ActivityState activity;
 
     SerialPort serialPort; // the serial channel module
     WaveIn waveIn;         // the capture module

@@ -1,0 +1,166 @@
+#include "activity/activity_feed.h"
+
+#include "bandscan/sweep_engine.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "station/station.h"
+
+#include <QTimer>
+#include <array>
+
+namespace zorvan {
+
+namespace {
+
+// The channel scan's test: the level must pass 5 / levelGain.
+constexpr double kChannelSignalFactor = 5;
+
+struct ModeOfCode {
+    int mode;
+    const char* code;
+};
+constexpr std::array<ModeOfCode, 6> kModeCodes = {
+    {{7, "00"}, {1, "01"}, {2, "02"}, {3, "03"}, {5, "05"}, {6, "06"}}};
+constexpr std::array<double, 6> kFilterWidthsMHz = {0, 0.003, 0.006, 0.015, 0.05, 0.23};
+
+double gain(const Station& st) {
+    return st.view.levelGain == 0 ? 1 : st.view.levelGain;
+}
+
+QString runningRecording(const Station& st) {
+    return st.waveIn.recordingActive() ? st.waveIn.recordPath() : QString();
+}
+
+// An observation with the receiver's settings and the clock's time filled in.
+ActivityObservation observation(const Station& st, ActivitySource source, double f, double level,
+                                double threshold) {
+    ActivityObservation o;
+    o.time = st.services.clock->now();
+    o.source = source;
+    o.frequencyMHz = f;
+    o.level = level;
+    o.threshold = threshold;
+    o.modeCode = st.tuning.modeCode;
+    o.filterCode = st.tuning.filterCode;
+    o.squelch = st.panel.squelchLevel;
+    return o;
+}
+
+const ChannelRecord* scanEntry(const Station& st) {
+    const ChannelScanState& s = st.channels.scan;
+    if (s.scanIndex < 1 || s.scanIndex > s.scanListCount) return nullptr;
+    return &s.scanList[std::size_t(s.scanIndex - 1)];
+}
+
+void reportFileError(Station& st, const QString& reason) {
+    if (st.activity.fileErrorShown) return;
+    st.activity.fileErrorShown = true;
+    const QString text = QStringLiteral("Журнал активности не записывается в папку\n") + ActivityFolder(st) +
+                         QLatin1Char('\n') + reason + QStringLiteral("\nСтанция продолжает работу.");
+    // Shown after the tick that found it, so no timer runs inside the box's loop
+    // on half-done state.
+    Dialogs* dialogs = st.services.dialogs;
+    const QString caption = st.caption;
+    QTimer::singleShot(0, st.window,
+                       [dialogs, text, caption] { dialogs->message(text, MessageIcon::Warning, caption); });
+}
+
+} // namespace
+
+bool IsLockedOut(const Station& st, double f, double stepMHz) {
+    return LockedOutIn(st.activity.lockouts, f, stepMHz);
+}
+
+bool ChannelLockedOut(const Station& st) {
+    const ChannelRecord* e = scanEntry(st);
+    return IsLockedOut(st, st.channels.scan.tunedMHz, e ? ChannelFilterWidthMHz(e->filter) : 0);
+}
+
+void FeedSweepStep(Station& st, double f, double level) {
+    const double step = st.plan.activeRange.stepMHz;
+    // The pass marker is the engine's own entry, not something heard; the
+    // engine has already silenced a locked-out frequency.
+    if (level >= kPassMarkerLevel) level = 0;
+    ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, st.sweep.thresholdLevel);
+    o.stepMHz = step;
+    o.pass = st.sweep.passCount;
+    ObserveActivity(st, o);
+}
+
+void FeedHold(Station& st) {
+    const double f = st.tuning.tuneMHz, step = st.plan.activeRange.stepMHz;
+    const double level = IsLockedOut(st, f, step) ? 0 : st.recorder.signalLevel;
+    ActivityObservation o = observation(st, ActivitySource::Hold, f, level, st.sweep.thresholdLevel);
+    o.stepMHz = step;
+    o.pass = st.sweep.passCount;
+    o.file = runningRecording(st);
+    ObserveActivity(st, o);
+}
+
+void FeedSeek(Station& st) {
+    // The sweep and the channel scan feed their own.
+    if (st.sweep.sweepActive || st.timers.isEnabled(QStringLiteral("Timer5")) ||
+        st.timers.isEnabled(QStringLiteral("Timer11")))
+        return;
+    const bool seeking = st.tuning.seekDirection != 0;
+    // A seek that stopped on this tick found what it heard.
+    const ActivitySource source =
+        seeking || st.activity.seekWasRunning ? ActivitySource::Seek : ActivitySource::Manual;
+    st.activity.seekWasRunning = seeking;
+    const double f = st.tuning.tuneMHz;
+    const double level = IsLockedOut(st, f, st.tuning.tuneStepMHz) ? 0 : st.recorder.signalLevel;
+    ActivityObservation o = observation(st, source, f, level, 1 / gain(st));
+    o.file = runningRecording(st);
+    ObserveActivity(st, o);
+}
+
+void FeedChannelScan(Station& st, double heardLevel) {
+    const ChannelRecord* e = scanEntry(st);
+    const double level = ChannelLockedOut(st) ? 0 : heardLevel;
+    ActivityObservation o = observation(st, ActivitySource::Channel, st.channels.scan.tunedMHz, level,
+                                        kChannelSignalFactor / gain(st));
+    o.channel = e ? e->number : -1;
+    o.file = runningRecording(st);
+    ObserveActivity(st, o);
+}
+
+void ObserveActivity(Station& st, const ActivityObservation& o) {
+    if (!st.activity.loggingOn) return;
+    if (const auto ended = st.activity.recorder.observe(o)) KeepRecord(st, *ended);
+}
+
+void FinishActivity(Station& st) {
+    if (const auto ended = st.activity.recorder.finish()) KeepRecord(st, *ended);
+}
+
+void KeepRecord(Station& st, const ActivityRecord& r) {
+    ActivityState& a = st.activity;
+    QString error;
+    if (!a.file.append(ActivityFolder(st), r, error)) reportFileError(st, error);
+    a.recent.push_back(r);
+    if (a.recent.size() > kRecentRecords) a.recent.pop_front();
+    if (a.recordAdded) a.recordAdded(r);
+}
+
+QString ActivityFolder(const Station& st) {
+    return st.recorder.audioFolder.isEmpty() ? defaultAudioFolder() : mapFolder(st.recorder.audioFolder);
+}
+
+double ChannelFilterWidthMHz(int filter) {
+    return filter >= 1 && filter <= 5 ? kFilterWidthsMHz[std::size_t(filter)] : 0;
+}
+
+int ChannelModeOfCode(const QString& code) {
+    for (const ModeOfCode& m : kModeCodes)
+        if (code == QLatin1String(m.code)) return m.mode;
+    return 0;
+}
+
+int ChannelFilterOfCode(const QString& code) {
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    return ok && n >= 0 && n <= 4 ? n + 1 : 0;
+}
+
+} // namespace zorvan

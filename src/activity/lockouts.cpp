@@ -1,0 +1,91 @@
+#include "activity/lockouts.h"
+
+#include "activity/activity_feed.h"
+#include "platform/dialogs.h"
+#include "platform/number_text.h"
+#include "platform/picture_box.h"
+#include "station/station.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace zorvan {
+
+namespace {
+
+constexpr double kAxisTop = 0;
+constexpr double kAxisBottom = 200; // the band of the axis labels
+const QColor kLockoutGrey(0x90, 0x90, 0x90);
+
+QString lockoutPathOf(const Station& st) {
+    return QFileInfo(st.recorder.iniPath).dir().filePath(QStringLiteral("lockouts.txt"));
+}
+
+// Writes the list; a failure is said in the status text, the list in memory stays.
+void saveAndTell(Station& st, const QString& done) {
+    QString error;
+    ActivityState& a = st.activity;
+    if (a.lockoutPath.isEmpty()) a.lockoutPath = lockoutPathOf(st);
+    QDir().mkpath(QFileInfo(a.lockoutPath).path());
+    if (WriteLockouts(a.lockoutPath, a.lockouts, error))
+        a.statusText = done;
+    else
+        a.statusText = done + QStringLiteral(" (не сохранено: ") + error + QLatin1Char(')');
+    st.timers.setEnabled(QStringLiteral("Timer1"), true); // the marks
+    if (a.lockoutsChanged) a.lockoutsChanged();
+}
+
+} // namespace
+
+void LoadLockouts(Station& st) {
+    ActivityState& a = st.activity;
+    a.lockoutPath = lockoutPathOf(st);
+    QStringList notes;
+    a.lockouts = ReadLockouts(a.lockoutPath, notes);
+    if (!notes.isEmpty())
+        st.services.dialogs->message(QStringLiteral("В файле ") + a.lockoutPath +
+                                         QStringLiteral(" пропущены строки без частоты:\n") +
+                                         notes.join('\n'),
+                                     MessageIcon::Warning, st.caption);
+    if (a.lockoutsChanged) a.lockoutsChanged();
+}
+
+void AddLockout(Station& st, double f, const QString& comment) {
+    ActivityState& a = st.activity;
+    f = roundToKHz(f);
+    if (f <= 0) return;
+    const QString shown = generalNumber(f);
+    if (LockedOutIn(a.lockouts, f, 0)) {
+        a.statusText = QStringLiteral("Частота ") + shown + QStringLiteral(" уже исключена");
+        return;
+    }
+    a.lockouts.push_back({f, comment});
+    std::sort(a.lockouts.begin(), a.lockouts.end(),
+              [](const Lockout& x, const Lockout& y) { return x.frequencyMHz < y.frequencyMHz; });
+    saveAndTell(st, QStringLiteral("Частота ") + shown + QStringLiteral(" исключена"));
+}
+
+void RemoveLockout(Station& st, int index) {
+    auto& list = st.activity.lockouts;
+    if (index < 0 || index >= int(list.size())) return;
+    const QString shown = generalNumber(list[std::size_t(index)].frequencyMHz);
+    list.erase(list.begin() + index);
+    saveAndTell(st, QStringLiteral("Частота ") + shown + QStringLiteral(" снова слушается"));
+}
+
+void ClearLockouts(Station& st) {
+    st.activity.lockouts.clear();
+    saveAndTell(st, QStringLiteral("Список исключённых частот очищен"));
+}
+
+void DrawLockoutMarks(Station& st, PictureBox& p) {
+    const ViewState& v = st.view;
+    for (const Lockout& l : st.activity.lockouts) {
+        if (l.frequencyMHz < v.viewLeftMHz || l.frequencyMHz > v.viewRightMHz) continue;
+        const double x = v.viewScale * (l.frequencyMHz - v.viewLeftMHz);
+        p.line(x, kAxisTop, x, kAxisBottom, kLockoutGrey);
+    }
+}
+
+} // namespace zorvan

@@ -1,0 +1,137 @@
+// The activity recorder: observations in, one record per transmission out.
+#include "activity/activity_recorder.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace zorvan::test {
+namespace {
+
+const QDateTime kT0(QDate(2026, 3, 14), QTime(10, 0, 0));
+
+// Feeds observations and collects what comes out, the open one finished last.
+struct Feed {
+    ActivityRecorder recorder;
+    std::vector<ActivityRecord> records;
+
+    void see(int second, double mhz, double level, ActivitySource source = ActivitySource::Seek, int pass = 0,
+             double step = 0, const QString& file = {}, int channel = -1) {
+        ActivityObservation o;
+        o.time = kT0.addSecs(second);
+        o.frequencyMHz = mhz;
+        o.level = level;
+        o.threshold = 10;
+        o.source = source;
+        o.pass = pass;
+        o.stepMHz = step;
+        o.file = file;
+        o.channel = channel;
+        if (auto r = recorder.observe(o)) records.push_back(*r);
+    }
+    // One sweep pass over `levels`, one step a second from `startMHz`.
+    void sweep(int& second, double startMHz, double step, const std::vector<double>& levels, int pass) {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            see(second++, startMHz + step * double(i), levels[i], ActivitySource::Sweep, pass, step);
+    }
+    void end() {
+        if (auto r = recorder.finish()) records.push_back(*r);
+    }
+};
+
+TEST(ActivityRecorder, ASweepMakesOneRecordPerStationAndPassAtTheLevelWeightedCentre) {
+    Feed f;
+    int s = 0;
+    // 145.000 … 145.050 at 10 kHz: a station over 145.010–145.030 leaning high,
+    // another alone on 145.050.
+    const std::vector<double> pass = {0, 100, 200, 300, 0, 50};
+    f.sweep(s, 145.0, 0.01, pass, 1);
+    f.sweep(s, 145.0, 0.01, pass, 2);
+    f.end();
+    ASSERT_EQ(f.records.size(), 4u);
+    // (145.01·100 + 145.02·200 + 145.03·300) / 600 = 145.02333… → 145.023: finer than the step.
+    EXPECT_DOUBLE_EQ(f.records[0].frequencyMHz, 145.023);
+    EXPECT_EQ(f.records[0].peakLevel, 300);
+    EXPECT_EQ(f.records[0].start, kT0.addSecs(1));
+    EXPECT_EQ(f.records[0].seconds, 2);
+    EXPECT_DOUBLE_EQ(f.records[1].frequencyMHz, 145.05);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.records[std::size_t(i)].source, ActivitySource::Sweep);
+        EXPECT_EQ(f.records[std::size_t(i)].pass, i / 2 + 1);
+    }
+    EXPECT_DOUBLE_EQ(f.records[2].frequencyMHz, 145.023);
+}
+
+TEST(ActivityRecorder, GapsUnderTwoSecondsAreJoinedLongerOnesSplit) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, double>> ticks; // second, level
+        std::vector<std::pair<int, int>> expected; // start second, duration
+    } cases[] = {
+        {"steady", {{0, 50}, {1, 50}, {2, 50}, {3, 0}, {4, 0}, {5, 0}}, {{0, 2}}},
+        {"gap of 1 s joined", {{0, 50}, {1, 0}, {2, 50}, {3, 50}, {4, 0}, {6, 0}}, {{0, 3}}},
+        {"gap of 2 s splits", {{0, 50}, {1, 0}, {2, 0}, {3, 50}, {4, 0}, {6, 0}}, {{0, 0}, {3, 0}}},
+        {"no quiet ticks between, still 3 s apart", {{0, 50}, {3, 50}}, {{0, 0}, {3, 0}}},
+        {"never above the threshold", {{0, 10}, {1, 5}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed f;
+        for (auto [second, level] : c.ticks)
+            f.see(second, 433.5, level);
+        f.end();
+        ASSERT_EQ(f.records.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(f.records[i].start, kT0.addSecs(c.expected[i].first));
+            EXPECT_EQ(f.records[i].seconds, c.expected[i].second);
+        }
+    }
+}
+
+TEST(ActivityRecorder, AnotherFrequencySourceOrChannelEndsTheTransmission) {
+    Feed f;
+    f.see(0, 145.5, 50, ActivitySource::Seek);
+    f.see(1, 145.5, 50, ActivitySource::Manual); // the seek stopped: still the same transmission
+    f.see(1, 145.51, 50, ActivitySource::Manual);
+    f.see(2, 145.51, 50, ActivitySource::Channel, 0, 0, {}, 3);
+    f.see(2, 145.51, 50, ActivitySource::Channel, 0, 0, {}, 4);
+    f.end();
+    ASSERT_EQ(f.records.size(), 4u);
+    EXPECT_EQ(f.records[0].source, ActivitySource::Seek);
+    EXPECT_EQ(f.records[0].seconds, 1);
+    EXPECT_EQ(f.records[1].source, ActivitySource::Manual);
+    EXPECT_DOUBLE_EQ(f.records[1].frequencyMHz, 145.51);
+    EXPECT_EQ(f.records[2].channel, 3);
+    EXPECT_EQ(f.records[3].channel, 4);
+    EXPECT_EQ(f.records[1].channel, -1);
+}
+
+TEST(ActivityRecorder, AHoldContinuesTheSweepsTransmissionAndNamesItsRecording) {
+    Feed f;
+    int s = 0;
+    f.sweep(s, 145.475, 0.025, {0, 80}, 1); // 145.500 heard
+    f.see(s++, 145.5, 90, ActivitySource::Hold, 1, 0.025, "/rec/145,500.wav");
+    f.see(s++, 145.5, 0, ActivitySource::Hold, 1, 0.025, "/rec/145,500.wav"); // a pause inside the hold
+    f.see(s++, 145.5, 70, ActivitySource::Hold, 1, 0.025, "/rec/145,500.wav");
+    f.see(s++, 145.525, 0, ActivitySource::Sweep, 1, 0.025); // the sweep goes on
+    f.end();
+    ASSERT_EQ(f.records.size(), 1u);
+    const ActivityRecord& r = f.records[0];
+    EXPECT_EQ(r.source, ActivitySource::Hold);
+    EXPECT_EQ(r.file, "/rec/145,500.wav");
+    EXPECT_DOUBLE_EQ(r.frequencyMHz, 145.5);
+    EXPECT_EQ(r.peakLevel, 90);
+    EXPECT_EQ(r.start, kT0.addSecs(1));
+    EXPECT_EQ(r.seconds, 3);
+    EXPECT_EQ(r.pass, 1);
+}
+
+TEST(ActivityRecorder, SourceNamesReadBack) {
+    for (ActivitySource s : {ActivitySource::Sweep, ActivitySource::Hold, ActivitySource::Seek,
+                             ActivitySource::Channel, ActivitySource::Manual})
+        EXPECT_EQ(SourceOfName(SourceName(s)), s);
+    EXPECT_EQ(SourceOfName("Sweep"), std::nullopt);
+}
+
+} // namespace
+} // namespace zorvan::test
