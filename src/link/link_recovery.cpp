@@ -23,6 +23,7 @@ public:
     QString pickFolder(const QString&) override { return {}; }
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
     FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    bool openFolder(const QString&) override { return false; }
 };
 
 void restoreTuning(Station& st) {

@@ -130,7 +130,7 @@ TEST(RxSimTool, MakesTheSinkAndSourceTheStationNeedsAndRemovesThemAtItsEnd) {
         std::unique_ptr<zorvan::AudioInput> input = zorvan::makeSystemAudioInput();
         int peak = 0;
         QString error;
-        auto stream = input->open(zorvan::AudioFormat{2, 44100, 16}, [&](const char* data, qsizetype n) {
+        auto stream = input->open(zorvan::AudioFormat{2, 44100, 16}, [&](const char* data, qsizetype n, qint64) {
             for (qsizetype i = 0; i + 1 < n; i += 2)
                 peak = std::max(peak, std::abs(int(qint16(quint8(data[i]) | (quint8(data[i + 1]) << 8)))));
         }, error);

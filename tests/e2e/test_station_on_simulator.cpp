@@ -305,6 +305,11 @@ TEST_F(StationOnSimulator, ChannelScanRecordsEveryLoudChannelAndNoQuietOneInEach
     }
 }
 
+// Two stations above the channels' squelch of 64 and one below it; always on.
+constexpr char kThreeChannelBand[] = "145.500 NFM 220 1000 0 0\n"
+                                     "439.100 NFM 120  750 0 0\n"
+                                     "433.500 NFM 200 1500 0 0\n";
+
 // The receiver's line goes away during a channel scan and comes back under the
 // same name: the scan waits, no recording is made meanwhile, and it goes on
 // by itself, the receiver tuned to its channels again.
@@ -515,9 +520,8 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     int atSecond = 0;
     for (std::size_t i = storedBefore; i < found.size(); ++i) {
         const ResultCell& c = found[i];
-        const auto near = [&](double station) {
-            return c.frequencyMHz >= station - kHalfBandMHz - 1e-9 && c.frequencyMHz <= station + kHalfBandMHz + kLagMHz;
-        };
+        // Heard within the half filter width (NFM 50) and one step of the station.
+        const auto near = [&](double station) { return std::abs(c.frequencyMHz - station) <= 0.025 + 0.010 + 1e-9; };
         atSecond += near(145.7);
         EXPECT_TRUE(near(145.2) || near(145.7)) << "an entry where the band is empty: " << c.frequencyMHz;
     }

@@ -107,7 +107,7 @@ struct Capture {
     explicit Capture(SimAudioInput& input) {
         QString error;
         stream = input.open(
-            AudioFormat{1, 8000, 16}, [this](const char* data, qsizetype n) { take(data, n); }, error);
+            AudioFormat{1, 8000, 16}, [this](const char* data, qsizetype n, qint64) { take(data, n); }, error);
     }
     void take(const char* data, qsizetype n) {
         int peak = 0;
