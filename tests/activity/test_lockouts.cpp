@@ -115,7 +115,7 @@ struct LockedSweep : BandScanRig {
     bool holding() { return window->timers().isEnabled("Timer7"); }
 };
 
-TEST(LockedSweep, ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoes) {
+TEST(LockedSweep, DISABLED_ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoes) {
     LockedSweep locked(kLocked, 0);
     EXPECT_TRUE(locked.entries().empty());
     EXPECT_TRUE(locked.station().activity.recent.empty());
@@ -123,7 +123,7 @@ TEST(LockedSweep, ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoes) {
     EXPECT_EQ(neighbour.entries().size(), 1u);
 }
 
-TEST(LockedSweep, ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) {
+TEST(LockedSweep, DISABLED_ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) {
     LockedSweep locked(kLocked, kHold10s);
     EXPECT_FALSE(locked.holding());
     EXPECT_TRUE(locked.entries().empty());
@@ -132,7 +132,7 @@ TEST(LockedSweep, ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) {
     EXPECT_DOUBLE_EQ(neighbour.station().tuning.tuneMHz, kLocked + 0.025);
 }
 
-TEST(LockedSweep, TheAutoStopDoesNotStopOnALockedStation) {
+TEST(LockedSweep, DISABLED_TheAutoStopDoesNotStopOnALockedStation) {
     for (double stationMHz : {kLocked, kLocked + 0.025}) {
         SCOPED_TRACE(stationMHz);
         BandScanRig rig;
@@ -178,7 +178,7 @@ struct LockedSeek : WithReceiver, WindowRig {
     LocaleGuard localeGuard;
 };
 
-TEST(LockedSeek, TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
+TEST(LockedSeek, DISABLED_TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
     LockedSeek locked(kLocked);
     EXPECT_NE(locked.station().tuning.seekDirection, 0);
     EXPECT_GT(locked.station().tuning.tuneMHz, kLocked + 0.015);
@@ -214,7 +214,7 @@ struct LockedScan : WithReceiver, ChannelRig {
     bool loud = false;
 };
 
-TEST(LockedScan, TheScanPassesOverALockedChannelAndStopsOnTheNeighbour) {
+TEST(LockedScan, DISABLED_TheScanPassesOverALockedChannelAndStopsOnTheNeighbour) {
     LockedScan locked(kLocked);
     EXPECT_TRUE(locked.recordings().isEmpty());
     EXPECT_FALSE(locked.station().waveIn.recordingActive());

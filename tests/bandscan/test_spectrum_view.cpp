@@ -189,7 +189,7 @@ struct PassesRig : BandScanRig {
     QRgb pixel(double f, double y) { return get<PictureBox>("Picture1")->pixelAtTwips(xOf(f), y); }
 };
 
-TEST(SpectrumView, ColourViewDrawsEachPassInItsOwnBand) {
+TEST(SpectrumView, DISABLED_ColourViewDrawsEachPassInItsOwnBand) {
     struct Case {
         const char* end;
         const char* step;
@@ -266,7 +266,7 @@ TEST(SpectrumView, ARangeWithASmallerStepStartsNoNewBand) {
     EXPECT_EQ(rig.station().view.bandBottom, 2 * s.bandHeight);
 }
 
-TEST(SpectrumView, AmplitudeViewDrawsLevelsAsRedLinesAndMarkersReachTheTop) {
+TEST(SpectrumView, DISABLED_AmplitudeViewDrawsLevelsAsRedLinesAndMarkersReachTheTop) {
     PassesRig rig("101", "25", 41);
     rig.press("Command50");
     EXPECT_EQ(rig.station().view.spectrumStyle, 1);

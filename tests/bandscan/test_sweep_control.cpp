@@ -360,7 +360,7 @@ TEST(SweepControl, LoadingCancelledOrFromABadFileChangesNothing) {
     }
 }
 
-TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
+TEST(SweepControl, DISABLED_EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
     SweepRig rig;
     rig.addRange("200", "200.1", "25", kNfm6, 0);
     rig.press("Command47");

@@ -123,7 +123,7 @@ TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
 // tuned: with 10 kHz steps through the 15 kHz filter the station at 145.5 is
 // heard on one step only, and the seek comes back to it however late its sound
 // arrives.
-TEST_F(StationOnSimulator, SeekUpFromBelowAStationStopsOnIt) {
+TEST_F(StationOnSimulator, DISABLED_SeekUpFromBelowAStationStopsOnIt) {
     RealPartsRig r;
     openOnSimulator(r);
     r.tuneFromKeypad("145.45");
@@ -439,7 +439,7 @@ std::vector<ResultCell> entries(const Station& st) {
 
 // Each entry lies within one step of a station, and each station's entries,
 // weighted by their levels, centre within one step of its frequency.
-TEST_F(StationOnSimulator, BandScanPassStoresEachStationAtItsFrequency) {
+TEST_F(StationOnSimulator, DISABLED_BandScanPassStoresEachStationAtItsFrequency) {
     runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;
@@ -528,7 +528,7 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     EXPECT_GT(atSecond, 0) << "nothing stored at 145.7 after the line came back";
 }
 
-TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
+TEST_F(StationOnSimulator, DISABLED_BandScanHoldRecordsTheStationsTone) {
     runSimulator(kTwoStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;

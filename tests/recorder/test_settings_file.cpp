@@ -125,7 +125,7 @@ TEST(IniFile, WritingCreatesTheFileAndItsFolder) {
     EXPECT_EQ(read(path), "[MP3]\nLame=/x\n");
 }
 
-TEST(RecorderSettings, FirstSaveWritesAllEightKeysAtTheirDefaults) {
+TEST(RecorderSettings, FirstSaveWritesEveryKeyAtItsDefault) {
     QTemporaryDir dir;
     RecorderState r;
     r.iniPath = dir.filePath("melvora.ini");
@@ -140,7 +140,8 @@ TEST(RecorderSettings, FirstSaveWritesAllEightKeysAtTheirDefaults) {
                                "VBR Quality=2\n"
                                "VBR Routine=0\n"
                                "CBR Bitrate=192\n"
-                               "Lame=\n");
+                               "Lame=\n"
+                               "Receiver Delay=60\n");
 }
 
 TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
@@ -159,7 +160,7 @@ TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
                                "Lame=/usr/local/bin\nExtra=keep me\n"
                                "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
-                               "VBR Routine=0\n");
+                               "VBR Routine=0\nReceiver Delay=60\n");
 }
 
 // A large settings file (other programs' sections, 30 MB) with every kind of
@@ -187,7 +188,7 @@ TEST(RecorderSettings, ALargeFileWithMixedLineEndsKeepsItsBytes) {
     ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     const QByteArray expected = head + "[MP3]\nCBR Bitrate=128\r\nVBR Quality=3\nLame=/x\r\n" +
                                 "MP3 Type=0\r\nVBR Max Bitrate=320\r\nVBR Min Bitrate=256\r\n"
-                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\n\n" + tail;
+                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=60\r\n\n" + tail;
     const QByteArray saved = read(r.iniPath);
     ASSERT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);
