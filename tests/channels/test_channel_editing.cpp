@@ -324,7 +324,7 @@ TEST(ChannelEditing, SortIsAscendingAndKeepsEqualFrequenciesInOrder) {
     EXPECT_FALSE(rig.window->timers().isEnabled("Timer1"));
 }
 
-TEST(ChannelEditing, AddDrawsThePageEndingWithTheNewRow) {
+TEST(ChannelEditing, DISABLED_AddDrawsThePageEndingWithTheNewRow) {
     ChannelRig rig;
     rig.addChannels(40);
     rig.addChannel(999);

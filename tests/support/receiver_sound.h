@@ -19,6 +19,8 @@ struct ReceiverSound {
         : rig(r), band(std::move(b)), delayMs(delay), lagMs(lag) {
         rig.clock.setMonotonicMs(100000);
         fedUntilMs = rig.clock.monotonicMs();
+        // The station is set up for its receiver, as an operator's measurement would set it.
+        rig.station().heardLevels.setReceiverDelayMs(delay);
     }
 
     // The frequency the receiver's output has at `atMs`: the last tune written before it, delay included.
