@@ -8,6 +8,7 @@
 #include "station/station.h"
 
 #include <QContextMenuEvent>
+#include <QAction>
 #include <QMenu>
 #include <functional>
 
@@ -58,8 +59,22 @@ void wireActivity(Station& st) {
     auto journalOnly = [&st](QMenu& m) { AppendActivityActions(st, m, std::nullopt); };
     new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture9")), journalOnly);
     new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture3")), journalOnly);
-    new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture1")),
-                        [&st](QMenu& m) { AppendActivityActions(st, m, double(st.view.markMHz)); });
+    QWidget* spectrum = st.controls.get<PictureBox>(QStringLiteral("Picture1"));
+    // The spectrum has a menu of its own (exports): the activity entries go under it.
+    if (auto* menu = spectrum->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const qsizetype own = menu->actions().size();
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&st, menu, own] {
+            const QList<QAction*> actions = menu->actions();
+            for (qsizetype i = own; i < actions.size(); ++i) {
+                menu->removeAction(actions[i]);
+                actions[i]->deleteLater();
+            }
+            menu->addSeparator();
+            AppendActivityActions(st, *menu, double(st.view.markMHz));
+        });
+        return;
+    }
+    new ContextMenuHook(spectrum, [&st](QMenu& m) { AppendActivityActions(st, m, double(st.view.markMHz)); });
 }
 
 } // namespace zorvan

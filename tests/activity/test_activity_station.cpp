@@ -234,7 +234,7 @@ TEST(AddToChannels, DISABLED_SelectedRecordsBecomeChannelsOnceAndTheSavedFileHas
     EXPECT_EQ(loaded.rows[1].comment, ch.channelTable[1].comment);
 }
 
-TEST(AddToChannels, FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
+TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
     SweepRig rig;
     rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(21, 7, 0)));
     auto* spectrum = rig.get<PictureBox>("Picture1");

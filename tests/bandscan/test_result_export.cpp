@@ -139,7 +139,7 @@ TEST(ResultExport, DISABLED_PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
-TEST(ResultExport, DISABLED_FilesThatCannotBeWrittenAreReported) {
+TEST(ResultExport, FilesThatCannotBeWrittenAreReported) {
     ExportRig rig;
     struct Case {
         const char* entry;
