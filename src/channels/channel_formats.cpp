@@ -42,6 +42,10 @@ ChannelFormat byContent(const QByteArray& head) {
 }
 
 bool readBytes(const QString& path, QByteArray& bytes, QString& error) {
+    if (!QFileInfo(path).isFile()) {
+        error = QFileInfo::exists(path) ? QStringLiteral("это не обычный файл") : QStringLiteral("файла нет");
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         error = f.errorString();
@@ -90,7 +94,8 @@ ChannelFormat PickChannelFormat(const QString& path, const QString& chosenType, 
 bool ReadChannelList(const QString& path, const QString& chosenType, LoadedChannels& out, QString& error,
                      int rowLimit) {
     QByteArray head;
-    {
+    // Only a plain file is looked into: opening a FIFO would wait for a writer.
+    if (QFileInfo(path).isFile()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) head = f.read(kHeadBytes);
     }
