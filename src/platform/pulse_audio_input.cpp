@@ -33,7 +33,7 @@ QString serverError(const char* what, int error) {
 // never reused, the next stream opens a fresh one.
 class PulseStream : public AudioStream {
   public:
-    PulseStream(const pa_sample_spec& spec, AudioInput::Sink sink) : spec_(spec), sink_(std::move(sink)) {}
+    PulseStream(const pa_sample_spec& sampleFormat, AudioInput::Sink sink) : sampleFormat_(sampleFormat), sink_(std::move(sink)) {}
 
     ~PulseStream() override {
         if (!loop_) return;
@@ -88,7 +88,7 @@ class PulseStream : public AudioStream {
         pa_threaded_mainloop_lock(loop_);
         bool ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
         if (ok) {
-            stream_ = pa_stream_new(context_, "zorvan capture", &spec_, nullptr);
+            stream_ = pa_stream_new(context_, "zorvan capture", &sampleFormat_, nullptr);
             ok = stream_ != nullptr;
         }
         if (ok) {
@@ -97,7 +97,7 @@ class PulseStream : public AudioStream {
             pa_buffer_attr attr;
             attr.maxlength = uint32_t(-1);
             attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-            attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * 1000, &spec_));
+            attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * 1000, &sampleFormat_));
             const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                                  PA_STREAM_ADJUST_LATENCY);
             ok = pa_stream_connect_record(stream_, nullptr, &attr, flags) >= 0;
@@ -153,20 +153,20 @@ class PulseStream : public AudioStream {
             if (pa_stream_get_latency(s, &latency, &negative) == 0)
                 firstUs += negative ? qint64(latency) : -qint64(latency);
             else
-                firstUs -= qint64(pa_bytes_to_usec(length, &self->spec_)); // no timing yet: it just arrived
+                firstUs -= qint64(pa_bytes_to_usec(length, &self->sampleFormat_)); // no timing yet: it just arrived
             self->postChunk(static_cast<const char*>(data), length, firstUs);
             pa_stream_drop(s);
         }
     }
 
     void postChunk(const char* data, size_t length, qint64 firstUs) {
-        const size_t frame = pa_frame_size(&spec_);
-        const size_t piece = std::max(frame, pa_usec_to_bytes(kFragmentMs * 1000, &spec_) / frame * frame);
+        const size_t frame = pa_frame_size(&sampleFormat_);
+        const size_t piece = std::max(frame, pa_usec_to_bytes(kFragmentMs * 1000, &sampleFormat_) / frame * frame);
         for (size_t at = 0; at < length; at += piece) {
             const size_t n = std::min(piece, length - at);
             // A hole in the stream (data null) is silence of its length.
             QByteArray bytes = data ? QByteArray(data + at, qsizetype(n)) : QByteArray(qsizetype(n), '\0');
-            const qint64 captureMs = (firstUs + qint64(pa_bytes_to_usec(at, &spec_))) / 1000;
+            const qint64 captureMs = (firstUs + qint64(pa_bytes_to_usec(at, &sampleFormat_))) / 1000;
             QMetaObject::invokeMethod(
                 &receiver_,
                 [this, bytes = std::move(bytes), captureMs] {
@@ -188,7 +188,7 @@ class PulseStream : public AudioStream {
     }
 
     QObject receiver_; // the user-interface thread's end: chunks are delivered through it
-    pa_sample_spec spec_;
+    pa_sample_spec sampleFormat_;
     AudioInput::Sink sink_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -199,11 +199,11 @@ class PulseStream : public AudioStream {
 class PulseAudioInput : public AudioInput {
   public:
     std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override {
-        pa_sample_spec spec;
-        spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-        spec.rate = uint32_t(format.sampleRate);
-        spec.channels = uint8_t(format.channels);
-        if ((format.bits != 8 && format.bits != 16) || !pa_sample_spec_valid(&spec)) {
+        pa_sample_spec sampleFormat;
+        sampleFormat.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        sampleFormat.rate = uint32_t(format.sampleRate);
+        sampleFormat.channels = uint8_t(format.channels);
+        if ((format.bits != 8 && format.bits != 16) || !pa_sample_spec_valid(&sampleFormat)) {
             errorText =
                 QStringLiteral("The audio input device does not support %1 Hz, %2 bits, %3 channel(s).")
                     .arg(format.sampleRate)
@@ -211,7 +211,7 @@ class PulseAudioInput : public AudioInput {
                     .arg(format.channels);
             return nullptr;
         }
-        auto stream = std::make_unique<PulseStream>(spec, std::move(sink));
+        auto stream = std::make_unique<PulseStream>(sampleFormat, std::move(sink));
         if (!stream->connect(errorText)) return nullptr;
         return stream;
     }
