@@ -1,3 +1,4 @@
+#include "app/delay_measurement.h"
 #include "app/main_window.h"
 #include "platform/audio_input.h"
 #include "platform/clock.h"
@@ -8,6 +9,7 @@
 #include "sim/sim_receiver.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +40,20 @@ int main(int argc, char** argv) {
     } else {
         serial = zorvan::makeSystemSerialDevice();
         audio = zorvan::makeSystemAudioInput();
+    }
+
+    // --measure-delay MHZ: the receiver's delay is measured and printed; no window is shown.
+    if (QApplication::arguments().contains(QStringLiteral("--measure-delay"))) {
+        zorvan::DelayOptions options;
+        QString why;
+        if (!zorvan::ParseDelayOptions(QApplication::arguments(), options, why)) {
+            std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+            return 2;
+        }
+        if (demo && options.port.isEmpty()) options.port = QString::fromLatin1(zorvan::sim::kDemoPortName);
+        zorvan::ConsoleDialogs console;
+        zorvan::MainWindow window(zorvan::Services{serial.get(), audio.get(), &clock, &console});
+        return zorvan::RunDelayMeasurement(window.station(), options);
     }
 
     zorvan::MainWindow window(zorvan::Services{serial.get(), audio.get(), &clock, &dialogs});

@@ -37,7 +37,8 @@ void startUp(Station& station) {
 
     station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
     LoadSettings(station.recorder);
-    station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs);
+    station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs,
+                                           station.recorder.mp3Settings.receiverDelaySpreadMs);
     LoadLockouts(station);
 
     station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 namespace zorvan {
 
@@ -23,6 +24,11 @@ QString QtFileFilter(const QString& filter) {
                        patterns + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void ConsoleDialogs::message(const QString& text, MessageIcon, const QString& title) {
+    const QByteArray line = (title + QStringLiteral(": ") + text).toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 void QtDialogs::message(const QString& text, MessageIcon icon, const QString& title) {

@@ -58,6 +58,17 @@ private:
     QWidget* owner_;
 };
 
+// For the station run from the command line without its window: messages go
+// to standard error, pickers answer as cancelled.
+class ConsoleDialogs : public Dialogs {
+public:
+    void message(const QString& text, MessageIcon icon, const QString& title) override;
+    QString pickFolder(const QString&) override { return {}; }
+    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    bool openFolder(const QString&) override { return false; }
+    FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+};
+
 // Records what was shown and answers from queues (empty queue = cancelled).
 class ScriptedDialogs : public Dialogs {
 public:

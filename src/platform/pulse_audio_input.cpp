@@ -1,8 +1,9 @@
-// Capture straight from the PulseAudio server: small fragments, and the
-// server's own timing, so that each chunk carries the time it was captured.
-// Qt's audio source sits on the same server but hides the stream's latency and
-// delivers in larger periods; the level of a 30 ms sweep step needs both.
+// Capture straight from the PulseAudio server: small fragments, each chunk
+// with the time it was captured, reckoned from the stream's position (see
+// CaptureTimeline). Qt's audio source sits on the same server but delivers in
+// larger periods and hides the stream's position; a 30 ms sweep step needs both.
 #include "platform/audio_input.h"
+#include "platform/capture_timeline.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -33,7 +34,8 @@ QString serverError(const char* what, int error) {
 // never reused, the next stream opens a fresh one.
 class PulseStream : public AudioStream {
   public:
-    PulseStream(const pa_sample_spec& sampleFormat, AudioInput::Sink sink) : sampleFormat_(sampleFormat), sink_(std::move(sink)) {}
+    PulseStream(const pa_sample_spec& sampleFormat, AudioInput::Sink sink)
+        : sampleFormat_(sampleFormat), sink_(std::move(sink)), timeline_(int(sampleFormat.rate)) {}
 
     ~PulseStream() override {
         if (!loop_) return;
@@ -88,6 +90,7 @@ class PulseStream : public AudioStream {
         pa_threaded_mainloop_lock(loop_);
         bool ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
         if (ok) {
+            timeline_ = CaptureTimeline(int(sampleFormat_.rate)); // a new stream counts its frames from 0
             stream_ = pa_stream_new(context_, "zorvan capture", &sampleFormat_, nullptr);
             ok = stream_ != nullptr;
         }
@@ -98,9 +101,7 @@ class PulseStream : public AudioStream {
             attr.maxlength = uint32_t(-1);
             attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
             attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * 1000, &sampleFormat_));
-            const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                 PA_STREAM_ADJUST_LATENCY);
-            ok = pa_stream_connect_record(stream_, nullptr, &attr, flags) >= 0;
+            ok = pa_stream_connect_record(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) >= 0;
         }
         pa_threaded_mainloop_unlock(loop_);
         // A connection that is gone cannot capture: said the same way as a
@@ -145,15 +146,8 @@ class PulseStream : public AudioStream {
         const void* data = nullptr;
         size_t length = 0;
         while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &length) >= 0 && length > 0) {
-            // Before the drop the latency is the age of the chunk's first frame:
-            // the sample being captured now less the read position.
-            pa_usec_t latency = 0;
-            int negative = 0;
-            qint64 firstUs = monotonicUs();
-            if (pa_stream_get_latency(s, &latency, &negative) == 0)
-                firstUs += negative ? qint64(latency) : -qint64(latency);
-            else
-                firstUs -= qint64(pa_bytes_to_usec(length, &self->sampleFormat_)); // no timing yet: it just arrived
+            const qint64 frames = qint64(length / pa_frame_size(&self->sampleFormat_));
+            const qint64 firstUs = self->timeline_.handedOver(frames, monotonicUs());
             self->postChunk(static_cast<const char*>(data), length, firstUs);
             pa_stream_drop(s);
         }
@@ -194,6 +188,7 @@ class PulseStream : public AudioStream {
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     bool running_ = false; // started and not stopped; user-interface thread only
+    CaptureTimeline timeline_; // client thread (start() sets it under the loop's lock)
 };
 
 class PulseAudioInput : public AudioInput {

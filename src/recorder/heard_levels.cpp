@@ -18,12 +18,12 @@ const HeardLevels::Tune* HeardLevels::tune(Id id) const {
 
 qint64 HeardLevels::effectFromMs(Id id) const {
     const Tune* t = tune(id);
-    return t ? t->writtenMs + delayMs_ : kOpenEnd;
+    return t ? t->writtenMs + delayMs_ + (spreadMs_ + 1) / 2 : kOpenEnd;
 }
 
 qint64 HeardLevels::effectUntilMs(Id id) const {
     const Tune* next = tune(id + 1);
-    return next ? next->writtenMs + delayMs_ : kOpenEnd;
+    return next ? next->writtenMs + delayMs_ - spreadMs_ / 2 : kOpenEnd;
 }
 
 void HeardLevels::captured(const qint16* samples, int frames, int channels, int sampleRate,

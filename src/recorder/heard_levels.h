@@ -13,8 +13,11 @@ namespace zorvan {
 // squelch) is noted with the time it was written; every chunk of monitoring
 // sound is noted with the time it was captured. A tune takes effect at the
 // receiver's output `receiverDelayMs` after it was written and stays in effect
-// until the next tune takes effect. The sound captured in that stretch is what
-// was heard on that tune's frequency: its peak (the largest magnitude of the
+// until the next tune takes effect. A receiver's delay varies a little from
+// tune to tune (`delaySpreadMs`, largest less smallest): the stretch a tune is
+// judged by leaves out half the spread at each end, so that no sound of the
+// tune before or after it is counted. The sound captured in that stretch is
+// what was heard on that tune's frequency: its peak (the largest magnitude of the
 // left channel, 0..32767, the sample the meter's left bar shows) is the measure
 // the sweep, the seek and the channel scan decide by. They keep the ids of
 // their own tunes and ask here; they keep no copies of levels.
@@ -40,8 +43,12 @@ class HeardLevels {
         bool any() const { return heardMs > 0; }
     };
 
-    void setReceiverDelayMs(int ms) { delayMs_ = ms < 0 ? 0 : ms; }
+    void setReceiverDelayMs(int ms, int spreadMs = 0) {
+        delayMs_ = ms < 0 ? 0 : ms;
+        spreadMs_ = spreadMs < 0 ? 0 : spreadMs;
+    }
     int receiverDelayMs() const { return delayMs_; }
+    int delaySpreadMs() const { return spreadMs_; }
 
     // A tune command for `mhz` was written at `writtenMs`; its id.
     Id tuned(double mhz, qint64 writtenMs);
@@ -51,8 +58,9 @@ class HeardLevels {
     // The tune of that id; null once it has left the history (or for 0).
     const Tune* tune(Id id) const;
     Id latest() const { return nextId_ - 1; }
-    // When the tune's sound starts at the receiver's output, and when the next
-    // tune's does (kOpenEnd while it is the latest).
+    // The stretch the tune is judged by: from when its sound is surely at the
+    // receiver's output, to before the next tune's sound can be (kOpenEnd while
+    // it is the latest).
     qint64 effectFromMs(Id id) const;
     qint64 effectUntilMs(Id id) const;
     // Capture time up to which sound has come in.
@@ -77,6 +85,7 @@ class HeardLevels {
 
     // Sound is kept in blocks of this many frames (2 ms at 44.1 kHz).
     static constexpr int kBlockFrames = 88;
+    static constexpr int kBlockMs = 2;
 
   private:
     struct Block {
@@ -88,6 +97,7 @@ class HeardLevels {
     static constexpr int kBlocks = 4096; // about 8 s
 
     int delayMs_ = 0;
+    int spreadMs_ = 0;
     Id nextId_ = 1;
     std::array<Tune, kTunes> tunes_{};
     std::vector<Block> blocks_ = std::vector<Block>(kBlocks);

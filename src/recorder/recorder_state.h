@@ -16,9 +16,13 @@ struct Mp3Settings {
     int abrAverageBitrate = 128;
     int cbrBitrate = 192;
     QString lamePath;
-    // Time from a tune command's write to its sound at the receiver's output.
+    // Time from a tune command's write to its sound at the receiver's output;
+    // the default is what `zorvan --measure-delay` finds on the simulator.
     int receiverDelayMs = kDefaultReceiverDelayMs;
-    static constexpr int kDefaultReceiverDelayMs = 60;
+    static constexpr int kDefaultReceiverDelayMs = 8;
+    // How much that time varies from tune to tune (largest less smallest).
+    int receiverDelaySpreadMs = kDefaultReceiverDelaySpreadMs;
+    static constexpr int kDefaultReceiverDelaySpreadMs = 10;
 };
 
 // Level meter and recording control state.

@@ -10,6 +10,7 @@ namespace zorvan {
 namespace {
 const QString kSection = QStringLiteral("MP3");
 const QString kReceiverDelayKey = QStringLiteral("Receiver Delay");
+const QString kReceiverDelaySpreadKey = QStringLiteral("Receiver Delay Spread");
 // More than this is no receiver's delay but a typing error.
 constexpr int kMaxReceiverDelayMs = 2000;
 } // namespace
@@ -29,6 +30,9 @@ void LoadSettings(RecorderState& recorder) {
     s.lamePath = ini.readString(kSection, QStringLiteral("Lame"));
     s.receiverDelayMs = std::clamp(ini.readInt(kSection, kReceiverDelayKey, Mp3Settings::kDefaultReceiverDelayMs),
                                    0, kMaxReceiverDelayMs);
+    s.receiverDelaySpreadMs =
+        std::clamp(ini.readInt(kSection, kReceiverDelaySpreadKey, Mp3Settings::kDefaultReceiverDelaySpreadMs), 0,
+                   kMaxReceiverDelayMs);
 }
 
 bool SaveSettings(RecorderState& recorder, QString& error) {
@@ -49,6 +53,7 @@ bool SaveSettings(RecorderState& recorder, QString& error) {
     ini.write(kSection, QStringLiteral("CBR Bitrate"), QString::number(s.cbrBitrate));
     ini.write(kSection, QStringLiteral("Lame"), s.lamePath);
     ini.write(kSection, kReceiverDelayKey, QString::number(s.receiverDelayMs));
+    ini.write(kSection, kReceiverDelaySpreadKey, QString::number(s.receiverDelaySpreadMs));
     return ini.save(error);
 }
 

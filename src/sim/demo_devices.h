@@ -34,9 +34,11 @@ private:
     bool open_ = false;
 };
 
-// From a retune to its sound at the sound card: a receiver's own delay plus a
-// sound card's and sound server's buffers, as measured on real ones (60–100 ms).
-inline constexpr int kDemoReceiverDelayMs = 80;
+// From a retune to its sound, as `zorvan --measure-delay` finds it on the
+// simulator's path through PulseAudio; the station's default receiver delay
+// is the same figure, so the demo is right out of the box. `--demo-delay MS`
+// gives the demo a slower receiver, to be measured with `--demo --measure-delay`.
+inline constexpr int kDemoReceiverDelayMs = 8;
 
 // The sound card of the demo: capture streams that deliver the simulated
 // receiver's line output in real time, a few milliseconds at a time, each

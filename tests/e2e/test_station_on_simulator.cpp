@@ -123,7 +123,7 @@ TEST_F(StationOnSimulator, OpenPortThenKeypadTuneReachesTheReceiver) {
 // tuned: with 10 kHz steps through the 15 kHz filter the station at 145.5 is
 // heard on one step only, and the seek comes back to it however late its sound
 // arrives.
-TEST_F(StationOnSimulator, DISABLED_SeekUpFromBelowAStationStopsOnIt) {
+TEST_F(StationOnSimulator, SeekUpFromBelowAStationStopsOnIt) {
     RealPartsRig r;
     openOnSimulator(r);
     r.tuneFromKeypad("145.45");
@@ -437,9 +437,44 @@ std::vector<ResultCell> entries(const Station& st) {
     return found;
 }
 
+// The operator measures the receiver's delay from the command line, on a
+// steady station, and keeps it: the station run on its own, on the simulator's
+// pseudo-terminal and the sound server, its settings file read back after.
+TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
+    runSimulator(kTwoStationBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    QTemporaryDir home;
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    station.setProcessEnvironment(env);
+    station.start(ZORVAN_APP, {"--measure-delay", "145.2", "--port", sim->device(), "--store"});
+    ASSERT_TRUE(station.waitForFinished(120000)) << "the measurement did not end";
+    const QString out = QString::fromUtf8(station.readAllStandardOutput());
+    ASSERT_EQ(station.exitCode(), 0) << out.toStdString() << station.readAllStandardError().toStdString();
+    // The simulator hears its tunes within its 10 ms playback buffer; the
+    // capture adds the server's hand-over, a few ms.
+    const QRegularExpressionMatch delay = QRegularExpression("Receiver Delay=(\\d+)\n").match(out);
+    const QRegularExpressionMatch spread = QRegularExpression("Receiver Delay Spread=(\\d+)\n").match(out);
+    ASSERT_TRUE(delay.hasMatch() && spread.hasMatch()) << out.toStdString();
+    EXPECT_LE(delay.captured(1).toInt(), 40) << out.toStdString();
+    EXPECT_LE(spread.captured(1).toInt(), 20) << out.toStdString();
+    // Tuned on and off the station in NFM, 15 kHz, then the port closed as usual.
+    EXPECT_TRUE(sim->waitForLine("power off"));
+    EXPECT_TRUE(sim->log().contains("tune 145200000 05 02"));
+    EXPECT_TRUE(sim->log().contains("tune 145350000 05 02"));
+    QFile ini(home.filePath(".config/zorvan/melvora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray kept = ini.readAll();
+    EXPECT_TRUE(kept.contains("Receiver Delay=" + delay.captured(1).toUtf8() + "\n")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("Receiver Delay Spread=" + spread.captured(1).toUtf8() + "\n")) << kept.toStdString();
+}
+
 // Each entry lies within one step of a station, and each station's entries,
 // weighted by their levels, centre within one step of its frequency.
-TEST_F(StationOnSimulator, DISABLED_BandScanPassStoresEachStationAtItsFrequency) {
+TEST_F(StationOnSimulator, BandScanPassStoresEachStationAtItsFrequency) {
     runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;
@@ -528,7 +563,7 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     EXPECT_GT(atSecond, 0) << "nothing stored at 145.7 after the line came back";
 }
 
-TEST_F(StationOnSimulator, DISABLED_BandScanHoldRecordsTheStationsTone) {
+TEST_F(StationOnSimulator, BandScanHoldRecordsTheStationsTone) {
     runSimulator(kTwoStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;

@@ -141,7 +141,8 @@ TEST(RecorderSettings, FirstSaveWritesEveryKeyAtItsDefault) {
                                "VBR Routine=0\n"
                                "CBR Bitrate=192\n"
                                "Lame=\n"
-                               "Receiver Delay=60\n");
+                               "Receiver Delay=8\n"
+                               "Receiver Delay Spread=10\n");
 }
 
 TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
@@ -160,7 +161,7 @@ TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
                                "Lame=/usr/local/bin\nExtra=keep me\n"
                                "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
-                               "VBR Routine=0\nReceiver Delay=60\n");
+                               "VBR Routine=0\nReceiver Delay=8\nReceiver Delay Spread=10\n");
 }
 
 // A large settings file (other programs' sections, 30 MB) with every kind of
@@ -188,7 +189,7 @@ TEST(RecorderSettings, ALargeFileWithMixedLineEndsKeepsItsBytes) {
     ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     const QByteArray expected = head + "[MP3]\nCBR Bitrate=128\r\nVBR Quality=3\nLame=/x\r\n" +
                                 "MP3 Type=0\r\nVBR Max Bitrate=320\r\nVBR Min Bitrate=256\r\n"
-                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=60\r\n\n" + tail;
+                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=8\r\nReceiver Delay Spread=10\r\n\n" + tail;
     const QByteArray saved = read(r.iniPath);
     ASSERT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);

@@ -79,19 +79,18 @@ TEST(DemoMode, KeypadModeFilterAndAntennaReachTheSimulatedReceiver) {
     EXPECT_TRUE(d.rx().antennaOn);
 }
 
-// Without the receiver's own delay: with the demo's 80 ms the seek stops two
-// steps past the station, as it does on a real receiver, until the seek
-// credits each level to the frequency it was heard on.
-TEST(DemoMode, DISABLED_SeekUpStopsOnTheStationAndTheDisplayShowsIt) {
-    DemoRig d(0);
+// The demo as it starts: its receiver's delay is the one the station assumes
+// by default, and the seek stops on the station however late the level comes.
+TEST(DemoMode, SeekUpStopsOnTheStationAndTheDisplayShowsIt) {
+    DemoRig d;
     d.op.press("BTNOpenCom");
     d.op.typeOnKeypad(QStringLiteral("145.4"));
     d.rig.fire("Timer2");
     d.op.press("Command15");
-    d.op.press("Command18"); // NFM, 50 kHz
+    d.op.press("Command18"); // NFM
+    d.op.press("Command42"); // 15 kHz: the 50 kHz filter hears the station two steps off
     d.op.press("Command33"); // step +10 kHz
-    // The level the seek reads lags the sound by a buffer or two: let the
-    // sound of the wide filter at 145.4 (which hears the station faintly) pass.
+    // Monitoring is under way before the seek starts.
     QTest::qWait(300);
     d.op.press("Command2"); // seek up
     ASSERT_EQ(d.rig.station().tuning.seekDirection, 1);
