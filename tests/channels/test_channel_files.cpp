@@ -172,7 +172,7 @@ TEST(ChannelFiles, SaveThenLoadGivesBackTheSameListLines) {
     }
 }
 
-TEST(ChannelFiles, DISABLED_EverySliderValueShowsTheSamePercentageAfterSaveAndLoad) {
+TEST(ChannelFiles, EverySliderValueShowsTheSamePercentageAfterSaveAndLoad) {
     FileRig rig;
     rig.scrollTo("VScroll5", 255);
     QStringList shown;
