@@ -404,7 +404,8 @@ TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
 TEST(SweepControl, AnEntryPastTheRowLimitEndsTheScanAlsoWhereAMarkerCompletedTheRow) {
     SweepRig rig;
     rig.press("Command47");
-    for (int k = 0; k < 4; ++k) rig.fire("Timer3"); // the pass's marker and 100.025 .. 100.075
+    for (int k = 0; k < 4; ++k)
+        rig.fire("Timer3"); // the pass's marker and 100.025 .. 100.075
     rig.station().sweep.resultRow = 320000;
     rig.station().sweep.resultSlot = 9;
     rig.fire("Timer3"); // past the range's end: the pass is over
@@ -425,7 +426,8 @@ TEST(SweepControl, AStopWhoseLastEntriesPassTheRowLimitStaysStopped) {
     ReceiverSound sound(rig, [](double, qint64) { return 20000; });
     sound.advance(100); // the capture is running
     rig.press("Command47");
-    for (int k = 0; k < 3; ++k) sound.tick("Timer3", 30);
+    for (int k = 0; k < 3; ++k)
+        sound.tick("Timer3", 30);
     ASSERT_FALSE(rig.station().sweep.pendingSteps.empty());
     rig.station().sweep.resultRow = 320000;
     rig.station().sweep.resultSlot = 9;
