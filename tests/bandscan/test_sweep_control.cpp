@@ -405,7 +405,7 @@ TEST(SweepControl, AnEntryPastTheRowLimitEndsTheScanAlsoWhereAMarkerCompletedThe
     SweepRig rig;
     rig.press("Command47");
     for (int k = 0; k < 4; ++k)
-        rig.fire("Timer3"); // the pass's marker and 100.025 .. 100.075
+        rig.fire("Timer3"); // the pass's marker and 100.025 .. 100.1
     rig.station().sweep.resultRow = 320000;
     rig.station().sweep.resultSlot = 9;
     rig.fire("Timer3"); // past the range's end: the pass is over
