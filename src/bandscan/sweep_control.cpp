@@ -146,6 +146,9 @@ void ResumeSweep(Station& st) {
 
 void StopSweep(Station& st) {
     SettleSweep(st);
+    // Stopped means stopped: an end of scan that the settled entries (or the
+    // last pass) switched on waits for the next "пуск", whose steps switch it on again.
+    timer(st, "Timer8", false);
     st.sweep.pausedTimers = 0;
     EndLinkRetries(st);
     timer(st, "Timer7", false);

@@ -165,8 +165,11 @@ void StoreResult(Station& st, double frequencyMHz, double level, int rowLimit, b
         s.resultSlot = 0;
         ++s.resultRow;
         if (ordinary) s.rowsComplete = float(s.resultRow);
-        if (s.resultRow > rowLimit) timer(st, "Timer8", true);
     }
+    // Looked at on every store, not only where a row is completed: a row
+    // completed by a pass marker (whose limit is higher) would otherwise let
+    // the ordinary entries run a whole row past their limit.
+    if (s.resultRow > rowLimit) timer(st, "Timer8", true);
 }
 
 void ShowSweepFrequency(Station& st, double frequencyMHz, const QString& unit) {

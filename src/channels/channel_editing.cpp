@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 
@@ -101,12 +100,7 @@ void AddChannel(Station& st) {
     DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount, true);
     ++ch.channelCount;
     UpdateListBar(st);
-    // The bar follows where its position stands for that first row.
-    QScrollBar* bar = ui(st).listBar;
-    if (ListTopForBar(ch.listTop, bar->maximum()) == ch.listTop && ch.listTop <= bar->maximum()) {
-        const QSignalBlocker quiet(bar);
-        bar->setValue(ch.listTop);
-    }
+    PlaceListBarAtTop(st);
     RequestSpectrumRedraw(st);
 }
 
@@ -183,7 +177,9 @@ void SortChannels(Station& st) {
         return a.frequencyMHz < b.frequencyMHz;
     });
     renumberAll(ch);
-    DrawChannelList(*ui(st).list, ch.channelTable, 0, ch.channelCount - 1, false);
+    ch.listTop = 0;
+    DrawChannelList(*ui(st).list, ch.channelTable, ch.listTop, ch.channelCount - 1, false);
+    PlaceListBarAtTop(st);
 }
 
 void EditorSquelchChanged(Station& st, int barValue) {

@@ -80,7 +80,10 @@ void LoadChannelBase(Station& st) {
     ch.channelCount = loaded.count;
     ui.basePath->setText(path);
     UpdateListBar(st);
-    DrawChannelList(*ui.list, ch.channelTable, 0, ch.channelCount - 1, false);
+    // The loaded list shows from its first row, and the bar stands there too.
+    ch.listTop = 0;
+    DrawChannelList(*ui.list, ch.channelTable, ch.listTop, ch.channelCount - 1, false);
+    PlaceListBarAtTop(st);
     RequestSpectrumRedraw(st);
     showLoadRemarks(st, path, loaded);
 }

@@ -113,4 +113,12 @@ void UpdateListBar(Station& st) {
     st.channels.ui->listBar->setMaximum(ListBarMaximum(st.channels.channelCount));
 }
 
+void PlaceListBarAtTop(Station& st) {
+    QScrollBar* bar = st.channels.ui->listBar;
+    const int top = st.channels.listTop;
+    if (ListTopForBar(top, bar->maximum()) != top || top > bar->maximum()) return;
+    const QSignalBlocker quiet(bar);
+    bar->setValue(top);
+}
+
 } // namespace zorvan

@@ -50,5 +50,9 @@ void ShowChannelPage(Station& station, int pageSize);
 // Gives the list bar the maximum for the current channel count, without
 // redrawing (a clamped position does not count as a scroll).
 void UpdateListBar(Station& station);
+// Puts the list bar where its position stands for `listTop` (when one does),
+// without redrawing: the next page drawn from the bar starts where the list
+// shows now.
+void PlaceListBarAtTop(Station& station);
 
 } // namespace zorvan

@@ -2,7 +2,7 @@
 // a real sweep, "сохранить изображение…" a PNG of the waterfall, the plan list
 // and a caption; both read back independently (text parsing, Qt's PNG reader).
 #include "bandscan/spectrum_view.h"
-#include "bandscan_rig.h"
+#include "passes_rig.h"
 #include "support/operator_input.h"
 
 #include <QFile>
@@ -13,28 +13,10 @@
 namespace zorvan::test {
 namespace {
 
-constexpr int kNfm6 = 4;
-
-// Sweeps 100..101 MHz in 25 kHz steps, loud on steps 3..7 of every pass (2000
-// in pass 1, 500 in pass 2) until pass 3 begins; the view shows 100..101 MHz.
-struct ExportRig : BandScanRig {
-    ExportRig() {
-        station().view.markMHz = 100.5f;
-        press("Command46");
-        QTest::keyClick(get<QScrollBar>("HScroll1"), Qt::Key_End);
-        addRange("100", "101", "25", kNfm6, 0);
-        press("Command47");
-        for (const double level : {2000.0, 500.0}) {
-            for (int k = 0; k < 41; ++k) {
-                setLevel(k >= 3 && k < 8 ? level : 0);
-                fire("Timer3");
-            }
-        }
-        setLevel(0);
-        fire("Timer1");
-        for (int guard = 0; guard < 400 && window->timers().isEnabled("Timer10"); ++guard)
-            fire("Timer10");
-    }
+// The sweep of PassesRig over 100..101 MHz in 25 kHz steps (five loud
+// frequencies, pass 1 louder than pass 2) until pass 3 begins, then drawn.
+struct ExportRig : PassesRig {
+    ExportRig() : PassesRig("101", "25") { replay(); }
     bool choose(const QString& entry, const QString& path, const QString& type = {}) {
         dialogs.fileAnswers.push_back(path);
         if (!type.isEmpty()) dialogs.typeAnswers.push_back(type);
@@ -43,7 +25,7 @@ struct ExportRig : BandScanRig {
     QTemporaryDir dir;
 };
 
-TEST(ResultExport, DISABLED_CsvHoldsEveryStoredEntryOfTheTableInOrder) {
+TEST(ResultExport, CsvHoldsEveryStoredEntryOfTheTableInOrder) {
     ExportRig rig;
     const SweepState& s = rig.station().sweep;
     ASSERT_EQ(s.passCount, 3);
@@ -80,7 +62,7 @@ TEST(ResultExport, DISABLED_CsvHoldsEveryStoredEntryOfTheTableInOrder) {
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
-TEST(ResultExport, DISABLED_PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
+TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
     ExportRig rig;
     auto* spectrum = rig.get<PictureBox>("Picture1");
     auto* plan = rig.get<PictureBox>("Picture5");

@@ -1,7 +1,7 @@
 // The spectrum view on the real window: geometry, grid, the view controls
 // driven by mouse and keys, the replay of the result table read back from the
 // picture's pixels, the live entries, the gain bar and the mark click.
-#include "bandscan_rig.h"
+#include "passes_rig.h"
 
 #include "bandscan/spectrum_view.h"
 #include "panel/status_display.h"
@@ -163,43 +163,16 @@ TEST(SpectrumView, MouseClickMarksTheFrequencyUnderThePointer) {
     EXPECT_FALSE(rig.window->timers().isEnabled("Timer3")); // a click tunes nothing
 }
 
-// Sweeps 100..`end` MHz, loud on steps 3..7 of every pass at the level of
-// that pass, until pass 3 begins; the view shows 100..101 MHz.
-struct PassesRig : BandScanRig {
-    explicit PassesRig(const char* end, const char* stepKHz, int stepsPerPass) {
-        station().view.markMHz = 100.5f;
-        press("Command46");
-        QTest::keyClick(get<QScrollBar>("HScroll1"), Qt::Key_End);
-        addRange("100", end, stepKHz, kNfm6, 0);
-        press("Command47");
-        const double levels[] = {2000, 500};
-        for (double level : levels) {
-            for (int k = 0; k < stepsPerPass; ++k) {
-                setLevel(k >= 3 && k < 8 ? level : 0);
-                fire("Timer3");
-            }
-        }
-        setLevel(0);
-    }
-    void replay() {
-        fire("Timer1");
-        for (int guard = 0; guard < 400 && window->timers().isEnabled("Timer10"); ++guard) fire("Timer10");
-    }
-    double xOf(double f) { return station().view.viewScale * (f - station().view.viewLeftMHz); }
-    QRgb pixel(double f, double y) { return get<PictureBox>("Picture1")->pixelAtTwips(xOf(f), y); }
-};
-
-TEST(SpectrumView, DISABLED_ColourViewDrawsEachPassInItsOwnBand) {
+TEST(SpectrumView, ColourViewDrawsEachPassInItsOwnBand) {
     struct Case {
         const char* end;
         const char* step;
-        int stepsPerPass;
-        int liveSteps; // to a frequency in view where passes 1 and 2 stored nothing
+        double liveMHz; // a frequency in view where passes 1 and 2 stored nothing
     };
-    const Case cases[] = {{"101", "25", 41, 12}, {"103", "100", 31, 9}};
+    const Case cases[] = {{"101", "25", 100.3}, {"103", "100", 100.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
-        PassesRig rig(c.end, c.step, c.stepsPerPass);
+        PassesRig rig(c.end, c.step, c.liveMHz);
         ASSERT_EQ(rig.station().sweep.passCount, 3);
         ASSERT_EQ(rig.station().sweep.bandHeight, 1000);
         ASSERT_TRUE(rig.window->timers().isEnabled("Timer1"));
@@ -232,12 +205,11 @@ TEST(SpectrumView, DISABLED_ColourViewDrawsEachPassInItsOwnBand) {
         // Pass markers are red.
         EXPECT_EQ(rig.pixel(s.resultTable.at(0, 0).frequencyMHz, 700), rgb(255, 0, 0));
 
-        // A live entry of pass 3 rises from the baseline to 2190.
-        for (int k = 0; k < c.liveSteps - 2; ++k) rig.fire("Timer3");
-        rig.setLevel(2000);
-        rig.fire("Timer3");
-        rig.fire("Timer3");
-        const double f = rig.station().tuning.tuneMHz;
+        // A live entry of pass 3 rises from the baseline to 2190 once its sound is in.
+        const double f = c.liveMHz;
+        for (int guard = 0; guard < 200 && s.signalLog[1] != f; ++guard)
+            rig.sound.tick("Timer3", 30);
+        ASSERT_DOUBLE_EQ(s.signalLog[1], f);
         ASSERT_GT(rig.xOf(f), 0);
         ASSERT_LT(rig.xOf(f), 18700);
         ASSERT_EQ(rig.pixel(f, 1700), kWhite);
@@ -253,12 +225,23 @@ TEST(SpectrumView, ARangeWithASmallerStepStartsNoNewBand) {
     BandScanRig rig;
     rig.addRange("100", "100.1", "25", kNfm6, 0);
     rig.addRange("100.1", "100.2", "5", kNfm6, 0);
+    ReceiverSound sound(rig, [](double, qint64) { return 20000; }); // heard on every step
+    sound.advance(100);
     rig.press("Command47");
-    rig.setLevel(300);
-    for (int k = 0; k < 40; ++k) rig.fire("Timer3");
-    rig.setLevel(0);
     const SweepState& s = rig.station().sweep;
+    for (int guard = 0; guard < 200 && s.passCount < 2; ++guard)
+        sound.tick("Timer3", 30);
     ASSERT_EQ(s.passCount, 2);
+    sound.tick("Timer3", 30); // pass 2's marker
+    // Range 2's first entry lies below range 1's last one.
+    bool fallWithoutMarker = false;
+    for (int i = 1; i <= s.resultRow * 10 + s.resultSlot; ++i) {
+        const ResultCell& c = s.resultTable.at(i / 10, i % 10);
+        const ResultCell& before = s.resultTable.at((i - 1) / 10, (i - 1) % 10);
+        fallWithoutMarker = fallWithoutMarker ||
+                            (c.frequencyMHz != 0 && c.frequencyMHz < before.frequencyMHz && c.level < 4000);
+    }
+    ASSERT_TRUE(fallWithoutMarker);
     rig.fire("Timer1");
     for (int guard = 0; guard < 400 && rig.window->timers().isEnabled("Timer10"); ++guard) rig.fire("Timer10");
     ASSERT_FALSE(rig.window->timers().isEnabled("Timer10"));
@@ -266,8 +249,8 @@ TEST(SpectrumView, ARangeWithASmallerStepStartsNoNewBand) {
     EXPECT_EQ(rig.station().view.bandBottom, 2 * s.bandHeight);
 }
 
-TEST(SpectrumView, DISABLED_AmplitudeViewDrawsLevelsAsRedLinesAndMarkersReachTheTop) {
-    PassesRig rig("101", "25", 41);
+TEST(SpectrumView, AmplitudeViewDrawsLevelsAsRedLinesAndMarkersReachTheTop) {
+    PassesRig rig("101", "25");
     rig.press("Command50");
     EXPECT_EQ(rig.station().view.spectrumStyle, 1);
     rig.replay();

@@ -360,7 +360,7 @@ TEST(SweepControl, LoadingCancelledOrFromABadFileChangesNothing) {
     }
 }
 
-TEST(SweepControl, DISABLED_EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
+TEST(SweepControl, EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
     SweepRig rig;
     rig.addRange("200", "200.1", "25", kNfm6, 0);
     rig.press("Command47");
@@ -396,6 +396,52 @@ TEST(SweepControl, DISABLED_EndOfScanSavesClearsAndStartsAgainFromRangeOne) {
     ASSERT_TRUE(rig.on("Timer8"));
     rig.fire("Timer8");
     EXPECT_EQ(resultFiles(rig.dataFolder()), (QStringList{"14-12-24__15-30-05.mdb", "14-12-24__15-30-05_2.mdb"}));
+    EXPECT_EQ(rig.station().sweep.resultRow, 0);
+}
+
+// The end-of-pass marker may be the entry that completes the row at the
+// limit; the ordinary entries after it are past their limit all the same.
+TEST(SweepControl, AnEntryPastTheRowLimitEndsTheScanAlsoWhereAMarkerCompletedTheRow) {
+    SweepRig rig;
+    rig.press("Command47");
+    for (int k = 0; k < 4; ++k)
+        rig.fire("Timer3"); // the pass's marker and 100.025 .. 100.1
+    rig.station().sweep.resultRow = 320000;
+    rig.station().sweep.resultSlot = 9;
+    rig.fire("Timer3"); // past the range's end: the pass is over
+    ASSERT_EQ(rig.station().sweep.passCount, 2);
+    ASSERT_EQ(rig.station().sweep.resultRow, 320001);
+    EXPECT_EQ(rig.cell(320000, 9).level, 4000);
+    EXPECT_FALSE(rig.on("Timer8")); // a marker's own limit is higher
+    rig.fire("Timer3");             // the new pass's marker, an ordinary entry
+    EXPECT_EQ(rig.cell(320001, 0).level, 4000);
+    EXPECT_TRUE(rig.on("Timer8"));
+}
+
+// "стоп" settles the steps still waiting for their sound; should those
+// entries pass the row limit, the sweep stays stopped (no save, no restart)
+// and the next "пуск" ends the scan at its first entry.
+TEST(SweepControl, AStopWhoseLastEntriesPassTheRowLimitStaysStopped) {
+    SweepRig rig;
+    ReceiverSound sound(rig, [](double, qint64) { return 20000; });
+    sound.advance(100); // the capture is running
+    rig.press("Command47");
+    for (int k = 0; k < 3; ++k)
+        sound.tick("Timer3", 30);
+    ASSERT_FALSE(rig.station().sweep.pendingSteps.empty());
+    rig.station().sweep.resultRow = 320000;
+    rig.station().sweep.resultSlot = 9;
+    rig.press("Command48");
+    ASSERT_EQ(rig.station().sweep.resultRow, 320001);
+    EXPECT_FALSE(rig.on("Timer8"));
+    EXPECT_FALSE(rig.station().sweep.sweepActive);
+
+    rig.press("Command47");
+    sound.tick("Timer3", 30);
+    ASSERT_TRUE(rig.on("Timer8"));
+    rig.fire("Timer8");
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join("|").toStdString();
+    EXPECT_EQ(resultFiles(rig.dataFolder()), QStringList{"14-12-24__15-30-05.mdb"});
     EXPECT_EQ(rig.station().sweep.resultRow, 0);
 }
 

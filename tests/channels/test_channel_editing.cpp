@@ -324,14 +324,36 @@ TEST(ChannelEditing, SortIsAscendingAndKeepsEqualFrequenciesInOrder) {
     EXPECT_FALSE(rig.window->timers().isEnabled("Timer1"));
 }
 
-TEST(ChannelEditing, DISABLED_AddDrawsThePageEndingWithTheNewRow) {
+// Sort shows the list from its first row; the bar goes there too, so a save
+// that follows redraws the page the operator sees, not the one the adds left.
+TEST(ChannelEditing, SortPutsTheListBarAtTheTop) {
+    ChannelRig rig;
+    rig.addChannels(60);
+    auto* bar = rig.get<QScrollBar>("VScroll4");
+    ASSERT_EQ(bar->value(), 33);
+    rig.press("Command94");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(rig.channels().listTop, 0);
+    EXPECT_EQ(rig.shownNumbers().first(), "0");
+    rig.type("Text37", "3");
+    rig.press("Command92");
+    rig.press("Command93");
+    EXPECT_EQ(rig.shownNumbers().first(), "0");
+}
+
+// The page ends with the new row as the last whole row of the picture (27
+// rows under the header), so the row just added is in sight.
+TEST(ChannelEditing, AddDrawsThePageEndingWithTheNewRow) {
     ChannelRig rig;
     rig.addChannels(40);
     rig.addChannel(999);
-    EXPECT_EQ(rig.channels().listTop, 8);
-    // Rows 8..40 are drawn; the picture shows the first 28 of them.
-    EXPECT_EQ(rig.shownNumbers().first(), "8");
-    EXPECT_EQ(rig.shownNumbers().size(), 28);
+    EXPECT_EQ(rig.channels().listTop, 14);
+    QStringList rows;
+    for (int i = 14; i <= 40; ++i)
+        rows << QString::number(i);
+    EXPECT_EQ(rig.shownNumbers(), rows);
+    EXPECT_EQ(rig.column(500).last(), "999 Мгц");
+    EXPECT_EQ(rig.get<QScrollBar>("VScroll4")->value(), 14);
     EXPECT_EQ(rig.channels().channelTable[40].number, 40);
     EXPECT_EQ(rig.channels().channelCount, 41);
 }

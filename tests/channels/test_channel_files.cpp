@@ -172,7 +172,7 @@ TEST(ChannelFiles, SaveThenLoadGivesBackTheSameListLines) {
     }
 }
 
-TEST(ChannelFiles, DISABLED_EverySliderValueShowsTheSamePercentageAfterSaveAndLoad) {
+TEST(ChannelFiles, EverySliderValueShowsTheSamePercentageAfterSaveAndLoad) {
     FileRig rig;
     rig.scrollTo("VScroll5", 255);
     QStringList shown;
@@ -192,6 +192,9 @@ TEST(ChannelFiles, DISABLED_EverySliderValueShowsTheSamePercentageAfterSaveAndLo
     rig.press("Command82");
     rig.load(path);
     ASSERT_EQ(rig.channels().channelCount, 256);
+    // The loaded list shows from its first row, and the bar the adds moved stands there too.
+    EXPECT_EQ(rig.shownNumbers().first(), "0");
+    EXPECT_EQ(rig.get<QScrollBar>("VScroll4")->value(), 0);
     for (int i = 0; i < 256; ++i) {
         SCOPED_TRACE(i);
         rig.type("Text37", QString::number(i));
