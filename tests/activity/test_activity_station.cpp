@@ -25,19 +25,19 @@
 namespace zorvan::test {
 namespace {
 
-TEST(ActivityOfASweep, DISABLED_EveryStationEveryPassOneRecordAtItsFrequency) {
+TEST(ActivityOfASweep, EveryStationEveryPassOneRecordAtItsFrequency) {
     SweepRig rig;
     rig.sweep(2);
     const auto& recent = rig.station().activity.recent;
     ASSERT_EQ(recent.size(), 6u);
     const double stations[] = {145.45, 145.6, 145.7};
-    const double peaks[] = {2000, 1200, 600};
+    const int strengths[] = {200, 120, 60};
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const ActivityRecord& r = recent[i];
         EXPECT_EQ(r.source, ActivitySource::Sweep);
         EXPECT_DOUBLE_EQ(r.frequencyMHz, stations[i % 3]);
-        EXPECT_NEAR(r.peakLevel, peaks[i % 3], 0.5);
+        EXPECT_NEAR(r.peakLevel, rig.levelOfStrength(strengths[i % 3]), 0.5);
         EXPECT_EQ(r.seconds, 2); // three steps of a second each
         EXPECT_EQ(r.pass, int(i / 3) + 1);
         EXPECT_EQ(r.modeCode, "05");
@@ -103,7 +103,7 @@ TEST(ActivityOfAHold, DISABLED_TheRecordNamesTheHoldsRecording) {
     EXPECT_EQ(rows[1].toArray()[4].toString(), "hold");
 }
 
-TEST(ActivityFileFailure, DISABLED_OneMessagePerRunAndTheStationGoesOn) {
+TEST(ActivityFileFailure, OneMessagePerRunAndTheStationGoesOn) {
     SweepRig rig;
     QFile plain(rig.home.path() + "/plain");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -116,7 +116,7 @@ TEST(ActivityFileFailure, DISABLED_OneMessagePerRunAndTheStationGoesOn) {
     EXPECT_TRUE(rig.messages()[0].contains(plain.fileName()));
 }
 
-TEST(ActivityWindow, DISABLED_OpensFromTheSignalLogsMenuSortsAndFilters) {
+TEST(ActivityWindow, OpensFromTheSignalLogsMenuSortsAndFilters) {
     SweepRig rig;
     rig.sweep(2);
     EXPECT_EQ(rig.menuEntries(rig.get<QWidget>("Picture9")), QStringList{"журнал активности…"});
@@ -182,7 +182,7 @@ void selectRows(QTableView* table, std::initializer_list<int> rows) {
     }
 }
 
-TEST(AddToChannels, DISABLED_SelectedRecordsBecomeChannelsOnceAndTheSavedFileHasThem) {
+TEST(AddToChannels, SelectedRecordsBecomeChannelsOnceAndTheSavedFileHasThem) {
     SweepRig rig;
     rig.sweep(2);
     ASSERT_TRUE(rig.chooseFromMenu(rig.get<QWidget>("Picture9"), "журнал активности…"));
@@ -234,7 +234,7 @@ TEST(AddToChannels, DISABLED_SelectedRecordsBecomeChannelsOnceAndTheSavedFileHas
     EXPECT_EQ(loaded.rows[1].comment, ch.channelTable[1].comment);
 }
 
-TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
+TEST(AddToChannels, FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
     SweepRig rig;
     rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(21, 7, 0)));
     auto* spectrum = rig.get<PictureBox>("Picture1");
@@ -250,8 +250,10 @@ TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOu
     const double mark = v.markMHz;
     ASSERT_NEAR(mark, 145.6, 0.003);
 
+    // The spectrum's own exports first, then (after a separator) the activity entries.
     EXPECT_EQ(rig.menuEntries(spectrum, QPoint(x, 40)),
-              QStringList({"журнал активности…", "добавить в каналы", "исключить частоту"}));
+              QStringList({"экспорт CSV…", "сохранить изображение…", "", "журнал активности…",
+                           "добавить в каналы", "исключить частоту"}));
     ASSERT_TRUE(rig.chooseFromMenu(spectrum, "добавить в каналы", QPoint(x, 40)));
     const ChannelState& ch = rig.station().channels;
     ASSERT_EQ(ch.channelCount, 1);
@@ -276,7 +278,7 @@ TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOu
     EXPECT_EQ(saved.readAll(), QByteArray::number(roundToKHz(mark) + 0.002, 'g', 10) + "\n");
 }
 
-TEST(AddToChannels, DISABLED_AFullTableGivesTheMessageAndAddsNothing) {
+TEST(AddToChannels, AFullTableGivesTheMessageAndAddsNothing) {
     SweepRig rig;
     rig.sweep(1);
     ChannelState& ch = rig.station().channels;
@@ -290,7 +292,7 @@ TEST(AddToChannels, DISABLED_AFullTableGivesTheMessageAndAddsNothing) {
     EXPECT_EQ(rig.messages(), QStringList{"Таблица каналов заполнена: не более 3001 канала"});
 }
 
-TEST(LockoutsInTheWindow, DISABLED_LockedFromARecordRemovedAndCleared) {
+TEST(LockoutsInTheWindow, LockedFromARecordRemovedAndCleared) {
     SweepRig rig;
     rig.sweep(1);
     ASSERT_TRUE(rig.chooseFromMenu(rig.get<QWidget>("Picture9"), "журнал активности…"));
