@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "recorder/level_meter.h"
 #include "station/station.h"
 
 #include <QTimer>
@@ -82,15 +83,26 @@ void FeedSweepStep(Station& st, double f, double level) {
     // The pass marker is the engine's own entry, not something heard; the
     // engine has already silenced a locked-out frequency.
     if (level >= kPassMarkerLevel) level = 0;
-    ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, st.sweep.thresholdLevel);
+    // The steps stepped past a station the sweep went back to are decided
+    // while it confirms or holds there: a quiet one is no edge of the
+    // transmission the hold goes on with.
+    const SweepState& s = st.sweep;
+    if (level <= s.thresholdLevel && (s.confirmTune != 0 || s.holdState != 0)) return;
+    ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, s.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;
     ObserveActivity(st, o);
 }
 
 void FeedHold(Station& st) {
-    const double f = st.tuning.tuneMHz, step = st.plan.activeRange.stepMHz;
-    const double level = IsLockedOut(st, f, step) ? 0 : st.recorder.signalLevel;
+    // What came in since the last look, heard on the tune the hold sits on.
+    const HeardLevels& heard = st.heardLevels;
+    const HeardLevels::Id id = heard.latest();
+    const HeardLevels::Tune* t = heard.tune(id);
+    const double f = t ? t->mhz : st.tuning.tuneMHz, step = st.plan.activeRange.stepMHz;
+    const HeardLevels::Heard h = heard.heard(id, st.activity.holdHeardFromMs);
+    st.activity.holdHeardFromMs = qint64(heard.capturedUntilMs());
+    const double level = h.any() && !IsLockedOut(st, f, step) ? LevelOfPeak(st, h.peak) : 0;
     ActivityObservation o = observation(st, ActivitySource::Hold, f, level, st.sweep.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;

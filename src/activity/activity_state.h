@@ -24,6 +24,7 @@ struct ActivityState {
     std::deque<ActivityRecord> recent; // oldest first, at most kRecentRecords
     bool fileErrorShown = false;       // one message per run
     bool seekWasRunning = false;       // the seek ran at the last seek feed
+    qint64 holdHeardFromMs = 0;        // capture time the hold's next look starts from
 
     std::vector<Lockout> lockouts;
     QString lockoutPath;

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zorvan::test {
 namespace {
@@ -66,26 +67,32 @@ TEST(ActivityOfASweep, LoggingOffKeepsNothing) {
     EXPECT_FALSE(QFileInfo::exists(rig.activityFile()));
 }
 
-TEST(ActivityOfAHold, DISABLED_TheRecordNamesTheHoldsRecording) {
+TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
     BandScanRig rig;
     rig.clock.set(QDateTime(QDate(2024, 12, 14), QTime(15, 30, 5)));
+    // A station on 145.500 that stops transmitting at `quietFromMs` (capture time).
+    qint64 quietFromMs = std::numeric_limits<qint64>::max();
+    ReceiverSound sound(rig, [&quietFromMs](double mhz, qint64 at) {
+        return std::abs(mhz - 145.5) < 0.0075 && at < quietFromMs ? 20000 : 0;
+    });
     rig.addRange("145", "146", "25", kNfm6, 1); // hold 10 s
     rig.press("Command47");
-    for (int k = 0; k < 21; ++k)
-        rig.fire("Timer3");
-    rig.setLevel(100);
-    for (int k = 0; k < 3; ++k)
-        rig.fire("Timer3");
+    for (int k = 0; k < 80 && !rig.window->timers().isEnabled("Timer7"); ++k)
+        sound.tick("Timer3", 30);
     ASSERT_TRUE(rig.window->timers().isEnabled("Timer7"));
     rig.fire("Timer7"); // the recording starts
     ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    // Heard for the hold's first two seconds, a second a tick.
+    quietFromMs = rig.clock.monotonicMs() + 1500;
     for (int s = 1; s <= 10 && rig.station().sweep.holdState != 0; ++s) {
-        if (s == 3) rig.setLevel(0);
         rig.clock.advanceSeconds(1);
+        sound.advance(1000);
         rig.fire("Timer7");
     }
     ASSERT_EQ(rig.station().sweep.holdState, 0);
-    rig.fire("Timer3");
+    // The sweep goes on; its steps decided after the hold end the hold's transmission.
+    for (int k = 0; k < 10; ++k)
+        sound.tick("Timer3", 30);
     const auto& recent = rig.station().activity.recent;
     ASSERT_EQ(recent.size(), 1u);
     const ActivityRecord& r = recent[0];
