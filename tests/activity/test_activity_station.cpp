@@ -110,6 +110,49 @@ TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
     EXPECT_EQ(rows[1].toArray()[4].toString(), "hold");
 }
 
+// Seeking up at 10 kHz over a station whose sound comes late: the seek steps
+// past it before it is heard, stops and tunes back. The one record is the
+// seek's, at the station, with the level heard there.
+TEST(ActivityOfASeek, TheRecordIsAtTheStationTheSeekStoppedOn) {
+    PanelRig rig;
+    rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));
+    bool on = true;
+    ReceiverSound sound(
+        rig, [&on](double mhz, qint64) { return on && std::abs(mhz - 145.56) < 0.0075 ? 20000 : 0; }, 60,
+        120);
+    // The meter's tick runs beside the seek's, as in the program.
+    const auto tick = [&] {
+        rig.fire("tmrTimer");
+        sound.tick("Timer2", 50);
+    };
+    rig.setText("Text8", "145.5");
+    rig.click("Command35");
+    rig.click("Command33"); // 10 kHz
+    EnsureLevelMonitoring(rig.station());
+    sound.advance(200);
+    rig.click("Command2"); // seek up
+    double highest = 0;
+    for (int k = 0; k < 40 && rig.station().tuning.seekDirection != 0; ++k) {
+        tick();
+        highest = std::max(highest, rig.station().tuning.tuneMHz);
+    }
+    ASSERT_EQ(rig.station().tuning.seekDirection, 0);
+    ASSERT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.56);
+    ASSERT_GT(highest, 145.56) << "it had stepped on before the sound came";
+    for (int k = 0; k < 20; ++k) // a second on the station
+        tick();
+    on = false;
+    rig.clock.advanceSeconds(3);
+    for (int k = 0; k < 20; ++k)
+        tick();
+
+    const auto& recent = rig.station().activity.recent;
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].source, ActivitySource::Seek);
+    EXPECT_DOUBLE_EQ(recent[0].frequencyMHz, 145.56);
+    EXPECT_NEAR(recent[0].peakLevel, LevelOfPeak(rig.station(), 20000), 0.5);
+}
+
 TEST(ActivityFileFailure, OneMessagePerRunAndTheStationGoesOn) {
     SweepRig rig;
     QFile plain(rig.home.path() + "/plain");
