@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "recorder/level_meter.h"
 #include "station/station.h"
 
 #include <QTimer>
@@ -66,6 +67,19 @@ void reportFileError(Station& st, const QString& reason) {
                        [dialogs, text, caption] { dialogs->message(text, MessageIcon::Warning, caption); });
 }
 
+// The level of the sound that came in since the last look, on the tune in
+// effect now (a hold's or the receiver panel's), and that tune's frequency in
+// `f`. A locked-out frequency hears nothing.
+double freshLevel(Station& st, double stepMHz, double& f) {
+    const HeardLevels& heard = st.heardLevels;
+    const HeardLevels::Id id = heard.latest();
+    const HeardLevels::Tune* t = heard.tune(id);
+    f = t ? t->mhz : st.tuning.tuneMHz;
+    const HeardLevels::Heard h = heard.heard(id, st.activity.heardFromMs);
+    st.activity.heardFromMs = qint64(heard.capturedUntilMs());
+    return h.any() && !IsLockedOut(st, f, stepMHz) ? LevelOfPeak(st, h.peak) : 0;
+}
+
 } // namespace
 
 bool IsLockedOut(const Station& st, double f, double stepMHz) {
@@ -82,15 +96,21 @@ void FeedSweepStep(Station& st, double f, double level) {
     // The pass marker is the engine's own entry, not something heard; the
     // engine has already silenced a locked-out frequency.
     if (level >= kPassMarkerLevel) level = 0;
-    ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, st.sweep.thresholdLevel);
+    // The steps stepped past a station the sweep went back to are decided
+    // while it confirms or holds there: a quiet one is no edge of the
+    // transmission the hold goes on with.
+    const SweepState& s = st.sweep;
+    if (level <= s.thresholdLevel && (s.confirmTune != 0 || s.holdState != 0)) return;
+    ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, s.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;
     ObserveActivity(st, o);
 }
 
 void FeedHold(Station& st) {
-    const double f = st.tuning.tuneMHz, step = st.plan.activeRange.stepMHz;
-    const double level = IsLockedOut(st, f, step) ? 0 : st.recorder.signalLevel;
+    const double step = st.plan.activeRange.stepMHz;
+    double f = 0;
+    const double level = freshLevel(st, step, f);
     ActivityObservation o = observation(st, ActivitySource::Hold, f, level, st.sweep.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;
@@ -103,13 +123,17 @@ void FeedSeek(Station& st) {
     if (st.sweep.sweepActive || st.timers.isEnabled(QStringLiteral("Timer5")) ||
         st.timers.isEnabled(QStringLiteral("Timer11")))
         return;
+    ActivityState& a = st.activity;
     const bool seeking = st.tuning.seekDirection != 0;
-    // A seek that stopped on this tick found what it heard.
+    // A seek that stopped on this tick tuned to what it found: what is heard
+    // on that tune is the seek's find.
+    const HeardLevels::Id latest = st.heardLevels.latest();
+    if (!seeking && a.seekWasRunning) a.seekFoundTune = latest;
+    a.seekWasRunning = seeking;
     const ActivitySource source =
-        seeking || st.activity.seekWasRunning ? ActivitySource::Seek : ActivitySource::Manual;
-    st.activity.seekWasRunning = seeking;
-    const double f = st.tuning.tuneMHz;
-    const double level = IsLockedOut(st, f, st.tuning.tuneStepMHz) ? 0 : st.recorder.signalLevel;
+        seeking || (latest != 0 && latest == a.seekFoundTune) ? ActivitySource::Seek : ActivitySource::Manual;
+    double f = 0;
+    const double level = freshLevel(st, st.tuning.tuneStepMHz, f);
     ActivityObservation o = observation(st, source, f, level, 1 / gain(st));
     o.file = runningRecording(st);
     ObserveActivity(st, o);

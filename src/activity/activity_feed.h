@@ -13,9 +13,8 @@ bool IsLockedOut(const Station& station, double frequencyMHz, double stepMHz);
 // filter width around it).
 bool ChannelLockedOut(const Station& station);
 
-// One feed per source: what the station heard on the frequency it credits the
-// level to (today the frequency tuned while the level was measured), in the
-// terms of that source. Each is one call in its loop.
+// One feed per source: what the station heard, with the frequency of the tune
+// it was heard on, in the terms of that source. Each is one call in its loop.
 void FeedSweepStep(Station& station, double frequencyMHz, double level);
 void FeedHold(Station& station);
 void FeedSeek(Station& station);

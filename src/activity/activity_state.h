@@ -24,6 +24,8 @@ struct ActivityState {
     std::deque<ActivityRecord> recent; // oldest first, at most kRecentRecords
     bool fileErrorShown = false;       // one message per run
     bool seekWasRunning = false;       // the seek ran at the last seek feed
+    qint64 seekFoundTune = 0;          // the tune a seek stopped on (a HeardLevels id)
+    qint64 heardFromMs = 0;            // capture time the next look of a hold or the panel starts from
 
     std::vector<Lockout> lockouts;
     QString lockoutPath;

@@ -2,10 +2,11 @@
 
 #include "activity/activity_window.h"
 #include "bandscan/bandscan_rig.h"
+#include "recorder/level_meter.h"
 #include "sim/band.h"
+#include "support/receiver_sound.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTableView>
 
@@ -14,7 +15,8 @@ namespace zorvan::test {
 inline constexpr int kNfm6 = 4;
 
 // The band-scan panel sweeping 145.4–145.8 MHz at 5 kHz over simulated
-// stations, one second a step on the set clock.
+// stations, their sound on the fake sound card; the date and time move on a
+// second a step, so a transmission's seconds count its steps.
 struct SweepRig : BandScanRig {
     explicit SweepRig(const char* bandText = "145.450 NFM 200 1000 0 0\n"
                                              "145.600 NFM 120 1000 0 0\n"
@@ -23,30 +25,34 @@ struct SweepRig : BandScanRig {
         sim::parseBand(bandText, band, error);
         clock.set(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));
         addRange("145.4", "145.8", "5", kNfm6, 0);
+        // The whole form on screen, as on a display that holds it: the signal
+        // log lies past the edge of the small offscreen one.
+        window->resize(window->childrenRect().united(window->rect()).size());
     }
-    // The level the receiver hears at a frequency: a station within 7.5 kHz, its strength × 10.
-    double levelAt(double mhz) const {
+    // The sound's peak at a frequency: a station within 7.5 kHz, its strength
+    // after the filter × 100 (a station of strength 200 heard at its centre peaks at 20000).
+    int peakAt(double mhz) const {
         const sim::Reception r = sim::receive(band, llround(mhz * 1e6), 7500, true, 0);
-        return r.station ? 10.0 * r.strength : 0;
+        return r.station ? 100 * r.strength : 0;
     }
-    // Sweeps until `passes` passes are over, the receiver hearing the
-    // frequency it is tuned to.
+    // The sweep's level of a station of that strength heard at its centre.
+    double levelOfStrength(int strength) { return LevelOfPeak(station(), 100 * strength); }
+    // Sweeps until `passes` passes are over, 30 ms of sound a step.
     void sweep(int passes) {
         press("Command47");
-        for (int guard = 0; guard < 1000 && station().sweep.passCount <= passes; ++guard) {
-            setLevel(levelAt(station().tuning.tuneMHz));
+        for (int guard = 0; guard < 2000 && station().sweep.passCount <= passes; ++guard) {
             clock.advanceSeconds(1);
-            fire("Timer3");
+            sound.tick("Timer3", 30);
         }
-        setLevel(0);
     }
-    // A right click: the button, then the context-menu request the window
-    // system makes of it. The menu it opens, if any.
+    // A right click through the window, which the window system turns into
+    // the view's context-menu request. The menu it opens, if any.
     static QMenu* rightClick(QWidget* view, QPoint at) {
-        QTest::mouseClick(view, Qt::RightButton, {}, at);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-        QApplication::sendEvent(view, &request);
-        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {},
+                          view->mapTo(view->window(), at));
+        for (QMenu* menu : view->findChildren<QMenu*>())
+            if (menu->isVisible()) return menu;
+        return nullptr;
     }
     // Opens a view's context menu with a right click and picks an entry by its text.
     bool chooseFromMenu(QWidget* view, const QString& entry, QPoint at = QPoint(5, 5)) {
@@ -73,6 +79,7 @@ struct SweepRig : BandScanRig {
     QString activityFile() { return QDir(home.path() + "/zorvan").filePath("activity-2026-03-14.csv"); }
 
     sim::Band band;
+    ReceiverSound sound{*this, [this](double mhz, qint64) { return peakAt(mhz); }};
 };
 
 } // namespace zorvan::test

@@ -21,23 +21,24 @@
 #include <QListWidget>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zorvan::test {
 namespace {
 
-TEST(ActivityOfASweep, DISABLED_EveryStationEveryPassOneRecordAtItsFrequency) {
+TEST(ActivityOfASweep, EveryStationEveryPassOneRecordAtItsFrequency) {
     SweepRig rig;
     rig.sweep(2);
     const auto& recent = rig.station().activity.recent;
     ASSERT_EQ(recent.size(), 6u);
     const double stations[] = {145.45, 145.6, 145.7};
-    const double peaks[] = {2000, 1200, 600};
+    const int strengths[] = {200, 120, 60};
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const ActivityRecord& r = recent[i];
         EXPECT_EQ(r.source, ActivitySource::Sweep);
         EXPECT_DOUBLE_EQ(r.frequencyMHz, stations[i % 3]);
-        EXPECT_NEAR(r.peakLevel, peaks[i % 3], 0.5);
+        EXPECT_NEAR(r.peakLevel, rig.levelOfStrength(strengths[i % 3]), 0.5);
         EXPECT_EQ(r.seconds, 2); // three steps of a second each
         EXPECT_EQ(r.pass, int(i / 3) + 1);
         EXPECT_EQ(r.modeCode, "05");
@@ -66,26 +67,32 @@ TEST(ActivityOfASweep, LoggingOffKeepsNothing) {
     EXPECT_FALSE(QFileInfo::exists(rig.activityFile()));
 }
 
-TEST(ActivityOfAHold, DISABLED_TheRecordNamesTheHoldsRecording) {
+TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
     BandScanRig rig;
     rig.clock.set(QDateTime(QDate(2024, 12, 14), QTime(15, 30, 5)));
+    // A station on 145.500 that stops transmitting at `quietFromMs` (capture time).
+    qint64 quietFromMs = std::numeric_limits<qint64>::max();
+    ReceiverSound sound(rig, [&quietFromMs](double mhz, qint64 at) {
+        return std::abs(mhz - 145.5) < 0.0075 && at < quietFromMs ? 20000 : 0;
+    });
     rig.addRange("145", "146", "25", kNfm6, 1); // hold 10 s
     rig.press("Command47");
-    for (int k = 0; k < 21; ++k)
-        rig.fire("Timer3");
-    rig.setLevel(100);
-    for (int k = 0; k < 3; ++k)
-        rig.fire("Timer3");
+    for (int k = 0; k < 80 && !rig.window->timers().isEnabled("Timer7"); ++k)
+        sound.tick("Timer3", 30);
     ASSERT_TRUE(rig.window->timers().isEnabled("Timer7"));
     rig.fire("Timer7"); // the recording starts
     ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    // Heard for the hold's first two seconds, a second a tick.
+    quietFromMs = rig.clock.monotonicMs() + 1500;
     for (int s = 1; s <= 10 && rig.station().sweep.holdState != 0; ++s) {
-        if (s == 3) rig.setLevel(0);
         rig.clock.advanceSeconds(1);
+        sound.advance(1000);
         rig.fire("Timer7");
     }
     ASSERT_EQ(rig.station().sweep.holdState, 0);
-    rig.fire("Timer3");
+    // The sweep goes on; its steps decided after the hold end the hold's transmission.
+    for (int k = 0; k < 10; ++k)
+        sound.tick("Timer3", 30);
     const auto& recent = rig.station().activity.recent;
     ASSERT_EQ(recent.size(), 1u);
     const ActivityRecord& r = recent[0];
@@ -103,7 +110,50 @@ TEST(ActivityOfAHold, DISABLED_TheRecordNamesTheHoldsRecording) {
     EXPECT_EQ(rows[1].toArray()[4].toString(), "hold");
 }
 
-TEST(ActivityFileFailure, DISABLED_OneMessagePerRunAndTheStationGoesOn) {
+// Seeking up at 10 kHz over a station whose sound comes late: the seek steps
+// past it before it is heard, stops and tunes back. The one record is the
+// seek's, at the station, with the level heard there.
+TEST(ActivityOfASeek, TheRecordIsAtTheStationTheSeekStoppedOn) {
+    PanelRig rig;
+    rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));
+    bool on = true;
+    ReceiverSound sound(
+        rig, [&on](double mhz, qint64) { return on && std::abs(mhz - 145.56) < 0.0075 ? 20000 : 0; }, 60,
+        120);
+    // The meter's tick runs beside the seek's, as in the program.
+    const auto tick = [&] {
+        rig.fire("tmrTimer");
+        sound.tick("Timer2", 50);
+    };
+    rig.setText("Text8", "145.5");
+    rig.click("Command35");
+    rig.click("Command33"); // 10 kHz
+    EnsureLevelMonitoring(rig.station());
+    sound.advance(200);
+    rig.click("Command2"); // seek up
+    double highest = 0;
+    for (int k = 0; k < 40 && rig.station().tuning.seekDirection != 0; ++k) {
+        tick();
+        highest = std::max(highest, rig.station().tuning.tuneMHz);
+    }
+    ASSERT_EQ(rig.station().tuning.seekDirection, 0);
+    ASSERT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.56);
+    ASSERT_GT(highest, 145.56) << "it had stepped on before the sound came";
+    for (int k = 0; k < 20; ++k) // a second on the station
+        tick();
+    on = false;
+    rig.clock.advanceSeconds(3);
+    for (int k = 0; k < 20; ++k)
+        tick();
+
+    const auto& recent = rig.station().activity.recent;
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].source, ActivitySource::Seek);
+    EXPECT_DOUBLE_EQ(recent[0].frequencyMHz, 145.56);
+    EXPECT_NEAR(recent[0].peakLevel, LevelOfPeak(rig.station(), 20000), 0.5);
+}
+
+TEST(ActivityFileFailure, OneMessagePerRunAndTheStationGoesOn) {
     SweepRig rig;
     QFile plain(rig.home.path() + "/plain");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -116,7 +166,7 @@ TEST(ActivityFileFailure, DISABLED_OneMessagePerRunAndTheStationGoesOn) {
     EXPECT_TRUE(rig.messages()[0].contains(plain.fileName()));
 }
 
-TEST(ActivityWindow, DISABLED_OpensFromTheSignalLogsMenuSortsAndFilters) {
+TEST(ActivityWindow, OpensFromTheSignalLogsMenuSortsAndFilters) {
     SweepRig rig;
     rig.sweep(2);
     EXPECT_EQ(rig.menuEntries(rig.get<QWidget>("Picture9")), QStringList{"журнал активности…"});
@@ -182,7 +232,7 @@ void selectRows(QTableView* table, std::initializer_list<int> rows) {
     }
 }
 
-TEST(AddToChannels, DISABLED_SelectedRecordsBecomeChannelsOnceAndTheSavedFileHasThem) {
+TEST(AddToChannels, SelectedRecordsBecomeChannelsOnceAndTheSavedFileHasThem) {
     SweepRig rig;
     rig.sweep(2);
     ASSERT_TRUE(rig.chooseFromMenu(rig.get<QWidget>("Picture9"), "журнал активности…"));
@@ -234,7 +284,7 @@ TEST(AddToChannels, DISABLED_SelectedRecordsBecomeChannelsOnceAndTheSavedFileHas
     EXPECT_EQ(loaded.rows[1].comment, ch.channelTable[1].comment);
 }
 
-TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
+TEST(AddToChannels, FromTheSpectrumMarkWithItsRangesSettingsAndLockedOutFromThere) {
     SweepRig rig;
     rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(21, 7, 0)));
     auto* spectrum = rig.get<PictureBox>("Picture1");
@@ -250,8 +300,10 @@ TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOu
     const double mark = v.markMHz;
     ASSERT_NEAR(mark, 145.6, 0.003);
 
+    // The spectrum's own exports first, then (after a separator) the activity entries.
     EXPECT_EQ(rig.menuEntries(spectrum, QPoint(x, 40)),
-              QStringList({"журнал активности…", "добавить в каналы", "исключить частоту"}));
+              QStringList({"экспорт CSV…", "сохранить изображение…", "", "журнал активности…",
+                           "добавить в каналы", "исключить частоту"}));
     ASSERT_TRUE(rig.chooseFromMenu(spectrum, "добавить в каналы", QPoint(x, 40)));
     const ChannelState& ch = rig.station().channels;
     ASSERT_EQ(ch.channelCount, 1);
@@ -276,7 +328,7 @@ TEST(AddToChannels, DISABLED_FromTheSpectrumMarkWithItsRangesSettingsAndLockedOu
     EXPECT_EQ(saved.readAll(), QByteArray::number(roundToKHz(mark) + 0.002, 'g', 10) + "\n");
 }
 
-TEST(AddToChannels, DISABLED_AFullTableGivesTheMessageAndAddsNothing) {
+TEST(AddToChannels, AFullTableGivesTheMessageAndAddsNothing) {
     SweepRig rig;
     rig.sweep(1);
     ChannelState& ch = rig.station().channels;
@@ -290,7 +342,7 @@ TEST(AddToChannels, DISABLED_AFullTableGivesTheMessageAndAddsNothing) {
     EXPECT_EQ(rig.messages(), QStringList{"Таблица каналов заполнена: не более 3001 канала"});
 }
 
-TEST(LockoutsInTheWindow, DISABLED_LockedFromARecordRemovedAndCleared) {
+TEST(LockoutsInTheWindow, LockedFromARecordRemovedAndCleared) {
     SweepRig rig;
     rig.sweep(1);
     ASSERT_TRUE(rig.chooseFromMenu(rig.get<QWidget>("Picture9"), "журнал активности…"));

@@ -3,10 +3,11 @@
 #include "activity/activity_feed.h"
 #include "activity/lockout_list.h"
 #include "activity/lockouts.h"
-#include "activity/tuned_receiver.h"
 #include "bandscan/bandscan_rig.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_rig.h"
+#include "recorder/level_meter.h"
+#include "support/receiver_sound.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,16 +92,14 @@ constexpr int kHold10s = 1;
 constexpr double kLocked = 145.5;
 
 // One sweep pass over 145.4–145.7 at 25 kHz with one loud station on the band,
-// the receiver hearing it while tuned to it; 145.500 locked out.
+// heard on its own step only; 145.500 locked out.
 struct LockedSweep : BandScanRig {
-    LockedSweep(double stationMHz, int holdIndex) {
+    LockedSweep(double stationMHz, int holdIndex) : sound(*this, oneStation(stationMHz, 20000)) {
         AddLockout(station(), kLocked, "birdie");
         addRange("145.4", "145.7", "25", kNfm6, holdIndex);
         press("Command47");
-        for (int k = 0; k < 40 && !holding() && station().sweep.passCount == 1; ++k) {
-            setLevel(std::abs(station().tuning.tuneMHz - stationMHz) < 0.001 ? 200 : 0);
-            fire("Timer3");
-        }
+        for (int k = 0; k < 80 && !holding() && station().sweep.passCount == 1; ++k)
+            sound.tick("Timer3", 30);
     }
     // Entries other than the pass markers.
     std::vector<double> entries() {
@@ -113,9 +112,10 @@ struct LockedSweep : BandScanRig {
         return f;
     }
     bool holding() { return window->timers().isEnabled("Timer7"); }
+    ReceiverSound sound;
 };
 
-TEST(LockedSweep, DISABLED_ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoes) {
+TEST(LockedSweep, ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoes) {
     LockedSweep locked(kLocked, 0);
     EXPECT_TRUE(locked.entries().empty());
     EXPECT_TRUE(locked.station().activity.recent.empty());
@@ -123,7 +123,7 @@ TEST(LockedSweep, DISABLED_ALockedStationLeavesNoEntryTheNeighbourOneStepAwayDoe
     EXPECT_EQ(neighbour.entries().size(), 1u);
 }
 
-TEST(LockedSweep, DISABLED_ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) {
+TEST(LockedSweep, ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) {
     LockedSweep locked(kLocked, kHold10s);
     EXPECT_FALSE(locked.holding());
     EXPECT_TRUE(locked.entries().empty());
@@ -132,53 +132,42 @@ TEST(LockedSweep, DISABLED_ALockedStationNeverHoldsTheNeighbourOneStepAwayDoes) 
     EXPECT_DOUBLE_EQ(neighbour.station().tuning.tuneMHz, kLocked + 0.025);
 }
 
-TEST(LockedSweep, DISABLED_TheAutoStopDoesNotStopOnALockedStation) {
+TEST(LockedSweep, TheAutoStopDoesNotStopOnALockedStation) {
     for (double stationMHz : {kLocked, kLocked + 0.025}) {
         SCOPED_TRACE(stationMHz);
         BandScanRig rig;
+        ReceiverSound sound(rig, oneStation(stationMHz, 20000));
         AddLockout(rig.station(), kLocked, {});
         rig.addRange("145.4", "145.7", "25", kNfm6, 0);
         rig.press("Command52");
         rig.press("Command47");
         bool stopped = false;
-        for (int k = 0; k < 14 && !stopped; ++k) {
-            rig.setLevel(std::abs(rig.station().tuning.tuneMHz - stationMHz) < 0.001 ? 200 : 0);
-            rig.fire("Timer3");
+        for (int k = 0; k < 80 && !stopped && rig.station().sweep.passCount == 1; ++k) {
+            sound.tick("Timer3", 30);
             stopped = rig.window->timers().isEnabled("Timer9");
         }
         EXPECT_EQ(stopped, stationMHz != kLocked);
+        if (stopped) EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stationMHz);
     }
 }
 
-// The receiver made before the window that is given it.
-struct WithReceiver {
-    TunedReceiver receiver;
-};
-
-// The receiver panel seeking up at 10 kHz from 145.46 over a station.
-struct LockedSeek : WithReceiver, WindowRig {
-    explicit LockedSeek(double stationMHz) : WindowRig(&receiver), localeGuard(LocaleGuard::point()) {
-        int error = 0;
-        receiver.open(QStringLiteral("/dev/ttyS2"), error);
-        receiver.tuned = [this, stationMHz](double mhz) {
-            get<PictureBox>("picPeakLeft")->setWidthTwips(std::abs(mhz - stationMHz) < 0.001 ? 1500 : 0);
-        };
-        window->show();
-        get<TabStrip>("TabStrip1")->clickTab(1);
-        click("Command95");
+// The receiver panel seeking up at 10 kHz from 145.46 over a station heard on its own step.
+struct LockedSeek : PanelRig {
+    explicit LockedSeek(double stationMHz) : sound(*this, oneStation(stationMHz, 20000)) {
         AddLockout(station(), kLocked, {});
-        setControlText(controls().find("Text8"), "145.46");
+        setText("Text8", "145.46");
         click("Command35");
         click("Command33"); // 10 kHz
-        click("Command2");  // seek up
-        for (int k = 0; k < 10 && station().tuning.seekDirection != 0; ++k)
-            fire("Timer2");
+        EnsureLevelMonitoring(station());
+        sound.advance(100);
+        click("Command2"); // seek up
+        for (int k = 0; k < 20 && station().tuning.seekDirection != 0; ++k)
+            sound.tick("Timer2", 50);
     }
-    TunedReceiver receiver;
-    LocaleGuard localeGuard;
+    ReceiverSound sound;
 };
 
-TEST(LockedSeek, DISABLED_TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
+TEST(LockedSeek, TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
     LockedSeek locked(kLocked);
     EXPECT_NE(locked.station().tuning.seekDirection, 0);
     EXPECT_GT(locked.station().tuning.tuneMHz, kLocked + 0.015);
@@ -189,21 +178,19 @@ TEST(LockedSeek, DISABLED_TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
 
 // A channel scan over two recorded channels, the receiver hearing a station
 // on one of them; 145.500 locked out.
-struct LockedScan : WithReceiver, ChannelRig {
-    explicit LockedScan(double stationMHz) : ChannelRig(LocaleGuard::point(), &receiver) {
-        int error = 0;
-        receiver.open(QStringLiteral("/dev/ttyS2"), error);
+struct LockedScan : ChannelRig {
+    explicit LockedScan(double stationMHz) : sound(*this, oneStation(stationMHz, 20000), 0, 0) {
         folder = home.path() + "/rec";
         QDir().mkpath(folder);
         dialogs.folderAnswers.push_back(folder);
         press("Command97");
-        receiver.tuned = [this, stationMHz](double mhz) { loud = std::abs(mhz - stationMHz) < 0.001; };
         AddLockout(station(), kLocked, {});
         addChannel(145.5f, "Command69", "Command77", true);   // NFM, 15 kHz: locked
         addChannel(145.525f, "Command69", "Command77", true); // its neighbour
         press("Command86");
+        // Each step as the timers run it, 20 ms of sound after the last.
         for (int k = 0; k < 12; ++k) {
-            get<PictureBox>("picPeakLeft")->setWidthTwips(loud ? 200 : 0);
+            sound.advance(20);
             fire("tmrTimer");
             fire("Timer5");
             fire("Timer11");
@@ -211,10 +198,10 @@ struct LockedScan : WithReceiver, ChannelRig {
     }
     QStringList recordings() { return QDir(folder).entryList(QDir::Files); }
     QString folder;
-    bool loud = false;
+    ReceiverSound sound;
 };
 
-TEST(LockedScan, DISABLED_TheScanPassesOverALockedChannelAndStopsOnTheNeighbour) {
+TEST(LockedScan, TheScanPassesOverALockedChannelAndStopsOnTheNeighbour) {
     LockedScan locked(kLocked);
     EXPECT_TRUE(locked.recordings().isEmpty());
     EXPECT_FALSE(locked.station().waveIn.recordingActive());

@@ -1,6 +1,8 @@
 // The station as the operator runs it, on real parts: its serial port on the
 // simulator's pseudo-terminal, its capture on a sound server the simulator
 // plays into, its recordings on disk read back by the test's own reader.
+#include "activity/activity_feed.h"
+#include "activity/python_csv.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "e2e/sim_rig.h"
@@ -13,14 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace zorvan::test {
 namespace {
@@ -651,6 +655,48 @@ TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(st.sweep.resultTable.at(rows + 1, 0).frequencyMHz, 0) << "nothing past the saved rows";
+}
+
+// Two passes over four stations: the activity file, read back by Python's csv
+// module, has one sweep record per station and pass, each at its station
+// within one step (the one between two steps included). Off while the sweep
+// on the simulator stores its levels about a step and a half below the
+// stations (the station's receiver delay is not the simulator's), as the
+// band-scan pass test above finds too.
+TEST_F(StationOnSimulator, DISABLED_ActivityFileHoldsEachStationOfASweepAtItsFrequency) {
+    runSimulator(kFourStationBand);
+    ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    RealPartsRig r;
+    openOnSimulator(r);
+    Station& st = r.rig.station();
+    planOneRange(r, "145.1", "145.7", "10", kNfm15, kNoHold);
+    ASSERT_TRUE(sweepPasses(r, 2)) << "the passes did not end; at " << st.tuning.tuneMHz << " MHz";
+
+    const QString file =
+        QDir(ActivityFolder(st))
+            .filePath("activity-" + r.rig.clock.now().date().toString("yyyy-MM-dd") + ".csv");
+    const QJsonArray rows = pythonCsvRows(file);
+    ASSERT_GT(rows.size(), 1) << file.toStdString();
+    EXPECT_EQ(rows[0].toArray().toVariantList(),
+              QVariantList({"start", "mhz", "level", "seconds", "source", "channel", "pass", "file"}));
+    const double stations[] = {145.2, 145.305, 145.45, 145.62};
+    constexpr double kStep = 0.010, kSlack = 1e-9;
+    int found[2][4] = {};
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QJsonArray row = rows[i].toArray();
+        SCOPED_TRACE(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(row[4].toString(), "sweep");
+        const double mhz = row[1].toString().toDouble();
+        const int pass = row[6].toString().toInt();
+        int station = -1;
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(mhz - stations[k]) <= kStep + kSlack) station = k;
+        EXPECT_GE(station, 0) << "a record where the band is empty";
+        if (station >= 0 && (pass == 1 || pass == 2)) ++found[pass - 1][station];
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(found[p][k], 1) << "pass " << p + 1 << ", station " << stations[k];
 }
 
 } // namespace
