@@ -68,8 +68,11 @@ QString quoted(const QString& field) {
 // again with one blank.
 void splitComment(const QString& text, QString& name, QString& comment) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    name = blank < 0 ? text : text.left(blank);
-    comment = blank < 0 ? QString() : text.mid(blank + 1);
+    // A blank that ends the text stays in the name: an empty Comment joins
+    // back without a blank, and "LSB4 " would come back as "LSB4".
+    const bool split = blank >= 0 && blank + 1 < text.size();
+    name = split ? text.left(blank) : text;
+    comment = split ? text.mid(blank + 1) : QString();
 }
 
 QString joinComment(const QString& name, const QString& comment) {

@@ -5,6 +5,7 @@
 #include "activity/python_csv.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
+#include "e2e/band_sweep.h"
 #include "e2e/sim_rig.h"
 #include "platform/controls.h"
 #include "recorder/recording_control.h"
@@ -381,33 +382,6 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     EXPECT_TRUE(r.rig.dialogs.shown.empty()) << r.rig.dialogs.messageTexts().join(" | ").toStdString();
 }
 
-// Combo1 entries by index, Combo3 entries by index (= hold code).
-constexpr int kNfm50 = 2, kNfm15 = 3;
-constexpr int kNoHold = 0, kHold10s = 1;
-
-// Two stations 500 kHz apart with nothing between them; always on.
-constexpr char kTwoStationBand[] = "145.200 NFM 200 1000 0 0\n"
-                                   "145.700 NFM 160 1250 0 0\n";
-// Four stations, one of them between two 10 kHz steps; always on.
-constexpr char kFourStationBand[] = "145.200 NFM 200 1000 0 0\n"
-                                    "145.305 NFM 180 1250 0 0\n"
-                                    "145.450 NFM 160  800 0 0\n"
-                                    "145.620 NFM 220 2000 0 0\n";
-
-// The band-scan panel with one range of the plan, put in as the operator does:
-// the editor's boxes, mode and hold choices, squelch bar, antenna on, "добавить".
-void planOneRange(RealPartsRig& r, const char* start, const char* end, const char* stepKHz, int mode, int hold) {
-    r.op.press("Command96"); // "сканирование диапазона"
-    r.type("Text1", start);
-    r.type("Text2", end);
-    r.type("Text3", stepKHz);
-    r.choose("Combo1", mode);
-    r.choose("Combo3", hold);
-    r.op.scrollTo("VScroll3", -30); // squelch 30: an empty frequency is silent
-    r.op.press("Command100");       // antenna on
-    r.op.press("Command61");        // "добавить"
-}
-
 // Sweeps until `passes` passes are over, then "стоп".
 bool sweepPasses(RealPartsRig& r, int passes = 1) {
     EXPECT_TRUE(r.waitForCapture());
@@ -417,29 +391,6 @@ bool sweepPasses(RealPartsRig& r, int passes = 1) {
     return passed;
 }
 
-// The cells the sweep filled in table order, split into passes (a pass marker
-// ends one), markers left out.
-std::vector<std::vector<ResultCell>> passesOf(const Station& st) {
-    std::vector<std::vector<ResultCell>> passes(1);
-    for (int row = 0; row <= st.sweep.resultRow; ++row)
-        for (int list = 0; list < ResultTable::kLists; ++list) {
-            const ResultCell& c = st.sweep.resultTable.at(row, list);
-            if (c.frequencyMHz == 0) continue;
-            if (c.level == kPassMarkerLevel) {
-                if (!passes.back().empty()) passes.emplace_back();
-                continue;
-            }
-            passes.back().push_back(c);
-        }
-    if (passes.back().empty()) passes.pop_back();
-    return passes;
-}
-
-std::vector<ResultCell> entries(const Station& st) {
-    std::vector<ResultCell> found;
-    for (const auto& pass : passesOf(st)) found.insert(found.end(), pass.begin(), pass.end());
-    return found;
-}
 
 // The operator measures the receiver's delay from the command line, on a
 // steady station, and keeps it: the station run on its own, on the simulator's
@@ -663,7 +614,7 @@ TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
 // on the simulator stores its levels about a step and a half below the
 // stations (the station's receiver delay is not the simulator's), as the
 // band-scan pass test above finds too.
-TEST_F(StationOnSimulator, DISABLED_ActivityFileHoldsEachStationOfASweepAtItsFrequency) {
+TEST_F(StationOnSimulator, ActivityFileHoldsEachStationOfASweepAtItsFrequency) {
     runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     RealPartsRig r;
