@@ -33,6 +33,7 @@ struct RecorderState {
     // The monitoring stream went away; retries run until its sound is back.
     bool soundLost = false;
     int pausedSeekDirection = 0; // the seek that waits for the sound
+    int silentRetries = 0;       // tries that found the reopened stream still silent
     bool decibelScale = false;
     int peakIndex = 0;
     bool peakStarted = false;

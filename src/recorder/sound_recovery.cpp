@@ -12,6 +12,7 @@ namespace zorvan {
 namespace {
 
 const QString kSoundRetryTimer = QStringLiteral("tmrSoundRetry");
+constexpr int kSilentRetriesBeforeReopen = 5;
 
 // The seek waits where its first step without sound was: that step is taken
 // again when the sound is back.
@@ -60,6 +61,7 @@ void MarkSoundLost(Station& st) {
     WaitForSound(st);
     if (r.soundLost) return;
     r.soundLost = true;
+    r.silentRetries = 0;
     st.timers.setEnabled(kSoundRetryTimer, true);
     ShowStatusCaption(st);
 }
@@ -79,8 +81,12 @@ void RetrySound(Station& st) {
         endSoundRetries(st);
         return;
     }
-    // A stream whose server died never captures again, and one that opened
-    // but brought nothing in two seconds is no better: a fresh one each time.
+    // A stream whose server died never captures again: a fresh one replaces
+    // it. A reopened stream can take a few seconds before its first sound on a
+    // busy server; only one that stays silent for long is given up.
+    if (st.waveIn.monitorOpen() && !st.waveIn.monitorLost() && ++r.silentRetries < kSilentRetriesBeforeReopen)
+        return;
+    r.silentRetries = 0;
     st.waveIn.StopMonitoring();
     QString quiet;
     st.waveIn.StartMonitoring(&quiet);

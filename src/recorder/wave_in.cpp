@@ -87,7 +87,9 @@ bool WaveIn::StartMonitoring(QString* failure) {
     }
     // A capture that dies hands back nothing more, and the meter would read its
     // last sound for ever: the buffers fall silent instead, so the level reads 0.
+    monitorLost_ = false;
     monitorDevice_->onStreamFailure([this] {
+        monitorLost_ = true;
         for (auto& memory : monitorMemory_)
             if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
         if (onMonitorLost) onMonitorLost();

@@ -68,6 +68,8 @@ public:
     bool recordingPaused() const { return recordingPaused_; }
     bool monitorOpen() const { return monitorDevice_ != nullptr; }
     bool monitorRunning() const { return monitorRunning_; }
+    // The open monitoring stream has ended by itself.
+    bool monitorLost() const { return monitorLost_; }
     bool recordOpen() const { return recordDevice_ != nullptr; }
     bool hookInstalled() const { return hook_ != nullptr; }
     int lastMonitorBuffer() const { return lastMonitorBuffer_; }
@@ -126,6 +128,7 @@ private:
     bool monitorRunning_ = false;
     int lastMonitorBuffer_ = 0;
     bool monitorHeard_ = false; // the running monitoring stream has brought sound
+    bool monitorLost_ = false;
     std::unique_ptr<WaveInDevice> recordDevice_;
     bool recordingActive_ = false;
     bool recordingPaused_ = false;

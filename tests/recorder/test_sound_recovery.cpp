@@ -70,17 +70,26 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
     EXPECT_TRUE(r.dialogs.shown.empty()) << r.dialogs.messageTexts().join('|').toStdString();
 
-    // Back: a stream opens, but the scans wait for its sound; a stream that
-    // brings nothing until the next try is replaced by a fresh one.
+    // Back: a stream opens, but the scans wait for its sound. A new stream on a
+    // busy server is slow to start: it is left a few tries (not closed before
+    // its first sound could come), and only a stream silent for long is replaced.
     r.audio.failText.clear();
     r.fire("tmrSoundRetry");
     ASSERT_NE(r.audio.stream(2), nullptr);
     EXPECT_TRUE(r.audio.stream(2)->running);
     EXPECT_TRUE(r.st().recorder.soundLost);
     EXPECT_FALSE(r.on("Timer3"));
+    for (int i = 0; i < 4; ++i) r.fire("tmrSoundRetry");
+    EXPECT_EQ(r.audio.opens, opens + 4) << "the starting stream was kept";
     r.fire("tmrSoundRetry");
-    EXPECT_EQ(r.audio.streams.size(), 1u) << "the silent stream was closed";
-    EXPECT_EQ(r.audio.opens, opens + 5);
+    EXPECT_EQ(r.audio.opens, opens + 5) << "the silent stream was replaced";
+    EXPECT_EQ(r.audio.streams.size(), 1u);
+    // A reopened stream that fails at once is replaced at the next try.
+    r.audio.stream(2)->fail();
+    QCoreApplication::processEvents();
+    r.fire("tmrSoundRetry");
+    EXPECT_EQ(r.audio.opens, opens + 6);
+    EXPECT_TRUE(r.dialogs.shown.empty());
 
     r.audio.feed(2, stereoBuffer({}, 1000));
     EXPECT_FALSE(r.st().recorder.soundLost);
