@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
