@@ -169,6 +169,15 @@ TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
             << "the tone is heard again";
         EXPECT_EQ(r.rig.dialogs.shown.size(), messagesBefore + (recording ? 1 : 0));
     }
+
+    // A recording started after the server's return holds sound, not a bare header.
+    ASSERT_TRUE(recordByHand(r.rig, r.rig.home.path() + "/after"));
+    const QString after = controlText(r.rig.controls().find("txtFile"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(after).size() >= 44 + 44100; }, 20000))
+        << QFileInfo(after).size();
+    r.op.press("Command29"); // "стоп"
+    EXPECT_FALSE(st.waveIn.recordingActive());
+    EXPECT_LT(longestSilence(readWav(after).samples), 64);
 }
 
 } // namespace
