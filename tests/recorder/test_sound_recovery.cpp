@@ -79,7 +79,8 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     EXPECT_TRUE(r.audio.stream(2)->running);
     EXPECT_TRUE(r.st().recorder.soundLost);
     EXPECT_FALSE(r.on("Timer3"));
-    for (int i = 0; i < 4; ++i) r.fire("tmrSoundRetry");
+    for (int i = 0; i < 4; ++i)
+        r.fire("tmrSoundRetry");
     EXPECT_EQ(r.audio.opens, opens + 4) << "the starting stream was kept";
     r.fire("tmrSoundRetry");
     EXPECT_EQ(r.audio.opens, opens + 5) << "the silent stream was replaced";
@@ -229,46 +230,56 @@ TEST(SoundRecovery, ARunningRecordingIsClosedWithItsSoundAndReportedOnce) {
 }
 
 // A real sweep on the fake sound card: deaf, it stores nothing and does not
-// step; with the sound back it goes on and finds the station.
+// step; with the sound back it goes on and finds the station, also when the
+// station's step was tuned but its sound had not come in before the loss.
 TEST(SoundRecovery, TheSweepStoresNothingWhileDeafAndGoesOnAfter) {
-    BandScanRig rig;
-    ReceiverSound sound(rig, oneStation(145.5, 20000));
-    rig.addRange("145", "146", "25", 4, 0);
-    rig.press("Command47");
-    Station& st = rig.station();
-    ASSERT_TRUE(rig.window->timers().isEnabled("Timer3"));
-    for (int k = 0; k < 200 && st.tuning.tuneMHz < 145.2; ++k)
-        sound.tick("Timer3", 30);
-    ASSERT_GE(st.tuning.tuneMHz, 145.2);
-    ASSERT_LT(st.tuning.tuneMHz, 145.5);
+    const struct {
+        const char* name;
+        double lostAtMHz; // the sound goes away once the sweep has tuned this
+    } cases[] = {{"lost below the station", 145.2}, {"lost with the station's sound on its way", 145.525}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandScanRig rig;
+        ReceiverSound sound(rig, oneStation(145.5, 20000));
+        rig.addRange("145", "146", "25", 4, 0);
+        rig.press("Command47");
+        Station& st = rig.station();
+        ASSERT_TRUE(rig.window->timers().isEnabled("Timer3"));
+        for (int k = 0; k < 200 && st.tuning.tuneMHz < c.lostAtMHz; ++k)
+            sound.tick("Timer3", 30);
+        ASSERT_DOUBLE_EQ(st.tuning.tuneMHz, c.lostAtMHz);
+        ASSERT_FALSE(st.sweep.pendingSteps.empty()) << "steps whose sound is on its way";
 
-    rig.audio.stream(2)->fail();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(st.recorder.soundLost);
-    EXPECT_FALSE(rig.window->timers().isEnabled("Timer3"));
-    const double pausedAt = st.tuning.tuneMHz;
-    const int storedRow = st.sweep.resultRow, storedSlot = st.sweep.resultSlot;
-    rig.clock.advanceMs(5000); // nothing is captured meanwhile
-    rig.fire("tmrSoundRetry");
-    rig.fire("tmrTimer");
-    EXPECT_DOUBLE_EQ(st.tuning.tuneMHz, pausedAt);
-    EXPECT_EQ(st.sweep.resultRow, storedRow);
-    EXPECT_EQ(st.sweep.resultSlot, storedSlot);
+        rig.audio.stream(2)->fail();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(st.recorder.soundLost);
+        EXPECT_FALSE(rig.window->timers().isEnabled("Timer3"));
+        EXPECT_LT(st.tuning.tuneMHz, c.lostAtMHz) << "the unheard steps are taken again";
+        const double pausedAt = st.tuning.tuneMHz;
+        const int storedRow = st.sweep.resultRow, storedSlot = st.sweep.resultSlot;
+        rig.clock.advanceMs(5000); // nothing is captured meanwhile
+        rig.fire("tmrSoundRetry");
+        rig.fire("tmrTimer");
+        EXPECT_DOUBLE_EQ(st.tuning.tuneMHz, pausedAt);
+        EXPECT_EQ(st.sweep.resultRow, storedRow);
+        EXPECT_EQ(st.sweep.resultSlot, storedSlot);
 
-    sound.fedUntilMs = rig.clock.monotonicMs();
-    sound.advance(60); // the fresh stream's first sound (it reaches the station 25 ms late)
-    ASSERT_FALSE(st.recorder.soundLost);
-    ASSERT_TRUE(rig.window->timers().isEnabled("Timer3"));
-    for (int k = 0; k < 200 && st.tuning.tuneMHz < 145.7; ++k)
-        sound.tick("Timer3", 30);
-    std::vector<double> heard;
-    for (int row = 0; row <= st.sweep.resultRow; ++row)
-        for (int list = 0; list < ResultTable::kLists; ++list) {
-            const ResultCell& cell = st.sweep.resultTable.at(row, list);
-            if (cell.frequencyMHz != 0 && cell.level != kPassMarkerLevel) heard.push_back(cell.frequencyMHz);
-        }
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_DOUBLE_EQ(heard[0], 145.5);
+        sound.fedUntilMs = rig.clock.monotonicMs();
+        sound.advance(60); // the fresh stream's first sound (it reaches the station 25 ms late)
+        ASSERT_FALSE(st.recorder.soundLost);
+        ASSERT_TRUE(rig.window->timers().isEnabled("Timer3"));
+        for (int k = 0; k < 200 && st.tuning.tuneMHz < 145.7; ++k)
+            sound.tick("Timer3", 30);
+        std::vector<double> heard;
+        for (int row = 0; row <= st.sweep.resultRow; ++row)
+            for (int list = 0; list < ResultTable::kLists; ++list) {
+                const ResultCell& cell = st.sweep.resultTable.at(row, list);
+                if (cell.frequencyMHz != 0 && cell.level != kPassMarkerLevel)
+                    heard.push_back(cell.frequencyMHz);
+            }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_DOUBLE_EQ(heard[0], 145.5);
+    }
 }
 
 } // namespace
