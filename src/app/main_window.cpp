@@ -25,7 +25,8 @@ namespace {
 // Wide enough for every panel (the design width is narrower than they are).
 constexpr int kWindowWidthTwips = 18972;
 constexpr int kWindowHeightTwips = 10215;
-// While the receiver's line is lost the scans wait, and go on when it is back.
+// While the receiver's line or the sound is lost the scans wait, and go on
+// when both are back.
 void wireScanPauses(Station& st) {
     Station* s = &st;
     st.link.pauseScans = [s] {
@@ -33,6 +34,7 @@ void wireScanPauses(Station& st) {
         PauseChannelScan(*s);
     };
     st.link.resumeScans = [s] {
+        if (s->link.lost || s->recorder.soundLost) return;
         ResumeSweep(*s);
         ResumeChannelScan(*s);
     };

@@ -131,6 +131,7 @@ void PauseSweep(Station& st) {
     if (!stepping && !ending) return;
     // A hold on a dead line would record silence: it ends, the sweep going on after it.
     if (s.holdState != 0) EndHoldByOperator(st);
+    RewindUnheardSteps(st);
     timer(st, "Timer3", false);
     timer(st, "Timer7", false);
     timer(st, "Timer8", false);

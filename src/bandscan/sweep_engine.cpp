@@ -373,6 +373,15 @@ void SettleSweep(Station& st) {
     if (st.sweep.confirmTune != 0 || st.sweep.holdState != 0) resumeAboveStepped(st);
 }
 
+void RewindUnheardSteps(Station& st) {
+    SweepState& s = st.sweep;
+    if (s.pendingSteps.empty() || s.confirmTune != 0) return;
+    if (const HeardLevels::Tune* first = st.heardLevels.tune(s.pendingSteps.front()))
+        st.tuning.tuneMHz = roundToKHz(first->mhz - st.plan.activeRange.stepMHz);
+    s.pendingSteps.clear();
+    s.drainTicks = 0;
+}
+
 void SweepStep(Station& st) {
     SweepState& s = st.sweep;
     PlanState& plan = st.plan;

@@ -52,6 +52,9 @@ void SweepStep(Station& station);
 // Decides every pending step with the sound there is, and ends a return: due
 // before the pass marker, a save and a stop.
 void SettleSweep(Station& station);
+// Steps tuned whose sound has not come in are given up and stepped again
+// later: a pause for a lost line or lost sound hears nothing of them.
+void RewindUnheardSteps(Station& station);
 void HoldTick(Station& station);
 void AutoStopStep(Station& station);
 // Ends a hold as its deadline would: recording stopped, the sweep goes on above

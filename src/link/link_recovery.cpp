@@ -98,6 +98,7 @@ void ShowStatusCaption(Station& st) {
     if (!st.window) return;
     QString caption = st.caption;
     if (st.link.lost) caption += QString::fromUtf8(kLinkLostCaption);
+    if (st.recorder.soundLost) caption += QString::fromUtf8(kSoundLostCaption);
     st.window->setWindowTitle(caption);
 }
 

@@ -22,7 +22,7 @@ void MarkLinkLost(Station& station);
 void RetryLink(Station& station);
 // "стоп" or Close Port: no more retries; a paused scan is not resumed.
 void EndLinkRetries(Station& station);
-// The window caption with what is missing ("нет связи с приёмником").
+// The window caption with what is missing (the receiver's line, the sound).
 void ShowStatusCaption(Station& station);
 
 } // namespace zorvan

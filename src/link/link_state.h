@@ -16,7 +16,8 @@ struct LinkState {
     // The line to the receiver went away; retries run until it is back.
     bool lost = false;
     QString lostPortName, lostPortSettings; // what the retries open
-    // Set at wiring by the shell: what pauses and resumes the scans.
+    // Set at wiring by the shell: what pauses and resumes the scans (also while
+    // the sound is lost; they go on once both are back).
     std::function<void()> pauseScans, resumeScans, dropPausedScans;
 };
 

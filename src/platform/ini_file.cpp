@@ -25,7 +25,8 @@ struct Line {
 
 // The lines of `all` one by one, each keeping its own line end ("\n", "\r\n"
 // or none at the end of the file), so that writing one key leaves the bytes
-// of every other line as they were.
+// of every other line as they were. A CR not followed by LF ends no line: it is
+// one of the line's bytes, wherever it stands.
 class LineReader {
 public:
     explicit LineReader(const QByteArray& all) : all_(all) {}
@@ -36,7 +37,7 @@ public:
         line.begin = pos_;
         line.next = nl ? static_cast<const char*>(nl) - base + 1 : all_.size();
         line.end = nl ? line.next - 1 : all_.size();
-        if (line.end > line.begin && base[line.end - 1] == '\r') --line.end;
+        if (nl && line.end > line.begin && base[line.end - 1] == '\r') --line.end;
         pos_ = line.next;
         return true;
     }
@@ -46,11 +47,13 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The first character of the line that is not a blank, or 0 for a blank line.
-char firstChar(const QByteArray& all, const Line& l) {
+// The first character of the line that is not a blank, or kBlankLine. A NUL
+// is a character like any other: a key may begin with one.
+constexpr int kBlankLine = -1;
+int firstChar(const QByteArray& all, const Line& l) {
     for (qsizetype i = l.begin; i < l.end; ++i)
-        if (all[i] != ' ' && all[i] != '\t') return all[i];
-    return 0;
+        if (all[i] != ' ' && all[i] != '\t') return static_cast<unsigned char>(all[i]);
+    return kBlankLine;
 }
 
 QByteArray lineText(const QByteArray& all, const Line& l) { return all.mid(l.begin, l.end - l.begin); }
@@ -97,14 +100,14 @@ std::optional<QString> findValue(const QString& section, const QString& key, con
     Line line;
     bool inSection = false;
     while (reader.next(line)) {
-        const char first = firstChar(content, line);
+        const int first = firstChar(content, line);
         // Only lines of the section are looked at closely: a large file costs one pass.
         if (first == '[') {
             inSection = sameName(*sectionOf(lineText(content, line)), section);
             continue;
         }
         QString k, v;
-        if (inSection && first != 0 && splitKey(lineText(content, line), k, v) && sameName(k, key)) return v;
+        if (inSection && first != kBlankLine && splitKey(lineText(content, line), k, v) && sameName(k, key)) return v;
     }
     return std::nullopt;
 }
@@ -162,13 +165,13 @@ void setIniString(QByteArray& all, const QString& section, const QString& key, c
     LineReader reader(all);
     Line line;
     while (reader.next(line)) {
-        const char first = firstChar(all, line);
+        const int first = firstChar(all, line);
         if (first == '[') {
             if (sectionLine) break; // the section has ended
             if (sameName(*sectionOf(lineText(all, line)), section)) sectionLine = lastKeyLine = line;
             continue;
         }
-        if (!sectionLine || first == 0) continue;
+        if (!sectionLine || first == kBlankLine) continue;
         lastKeyLine = line;
         QString k, v;
         if (splitKey(lineText(all, line), k, v) && sameName(k, key)) {

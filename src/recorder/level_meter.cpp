@@ -5,6 +5,7 @@
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "recorder/recording_control.h"
+#include "recorder/sound_recovery.h"
 #include "station/station.h"
 
 #include <cmath>
@@ -99,9 +100,13 @@ void UpdateSignalLevel(Station& station) {
 void EnsureLevelMonitoring(Station& station) {
     RecorderState& r = station.recorder;
     if (!r.monitoringActive) {
-        station.waveIn.StartMonitoring();
         r.monitoringActive = true;
         station.timers.setEnabled(QStringLiteral("tmrTimer"), true);
+        // With the sound already known to be away the retries say it, not a box.
+        QString quiet;
+        if (!station.waveIn.StartMonitoring(r.soundLost ? &quiet : nullptr)) MarkSoundLost(station);
+    } else if (r.soundLost) {
+        WaitForSound(station); // a scan or seek begun while the sound is away waits too
     }
     r.decibelScale = true;
 }

@@ -25,12 +25,19 @@ struct Mp3Settings {
     static constexpr int kDefaultReceiverDelaySpreadMs = 10;
 };
 
+// Shown after the caption while the monitoring stream has no sound server.
+inline constexpr char kSoundLostCaption[] = " — нет звукового входа";
+
 // Level meter and recording control state.
 struct RecorderState {
     // Level meter
     double signalLevel = 0;
     double gainedLevel = 0;
-    bool monitoringActive = false;
+    bool monitoringActive = false; // monitoring is wanted (it may be lost)
+    // The monitoring stream went away; retries run until its sound is back.
+    bool soundLost = false;
+    int pausedSeekDirection = 0; // the seek that waits for the sound
+    int silentRetries = 0;       // tries that found the reopened stream still silent
     bool decibelScale = false;
     int peakIndex = 0;
     bool peakStarted = false;

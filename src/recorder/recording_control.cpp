@@ -134,10 +134,9 @@ void ReportRecordingFailure(Station& station) {
     r.manualRecording = 0;
     if (automatic && r.automaticFailureReported) return;
     if (automatic) r.automaticFailureReported = true;
-    if (station.services.dialogs)
-        station.services.dialogs->message(
-            QStringLiteral("Запись остановлена: ошибка записи в файл\n%1\n%2").arg(failure->path, failure->reason),
-            MessageIcon::Error, station.caption);
+    QString text = QStringLiteral("Запись остановлена: %1\n%2").arg(failure->reason, failure->path);
+    if (!failure->detail.isEmpty()) text += QLatin1Char('\n') + failure->detail;
+    if (station.services.dialogs) station.services.dialogs->message(text, MessageIcon::Error, station.caption);
 }
 
 QString RecorderHelpText() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zorvan {
 
@@ -58,8 +59,8 @@ void WaveIn::showDeviceError(const QString& text) {
     if (dialogs_) dialogs_->message(text.trimmed(), MessageIcon::Error, caption_);
 }
 
-void WaveIn::StartMonitoring() {
-    if (monitorDevice_) return; // one monitoring stream at a time
+bool WaveIn::StartMonitoring(QString* failure) {
+    if (monitorDevice_) return true; // one monitoring stream at a time
     WaveFormat f;
     f.formatTag = 1;
     f.channels = 2;
@@ -72,8 +73,9 @@ void WaveIn::StartMonitoring() {
     QString error;
     monitorDevice_ = WaveInDevice::open(input_, f, window_, result, error);
     if (!monitorDevice_) {
-        showDeviceError(error);
-        return;
+        if (failure) *failure = error;
+        else showDeviceError(error);
+        return false;
     }
     for (int i = 0; i < kMonitorBuffers; ++i) {
         monitorMemory_[size_t(i)] = std::make_unique<char[]>(kMonitorBufferBytes);
@@ -85,13 +87,18 @@ void WaveIn::StartMonitoring() {
     }
     // A capture that dies hands back nothing more, and the meter would read its
     // last sound for ever: the buffers fall silent instead, so the level reads 0.
+    monitorLost_ = false;
     monitorDevice_->onStreamFailure([this] {
+        monitorLost_ = true;
         for (auto& memory : monitorMemory_)
             if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
+        if (onMonitorLost) onMonitorLost();
     });
     // Each chunk with its capture time goes to the observer, copied to aligned
     // samples; a long chunk (a backlog) in parts, each with its own time.
+    monitorHeard_ = false;
     monitorDevice_->onChunk([this](const char* data, qsizetype length, qint64 captureMs) {
+        if (!std::exchange(monitorHeard_, true) && onMonitorHeard) onMonitorHeard();
         if (!onMonitorSound) return;
         constexpr qsizetype kFrameBytes = 4, kPart = qsizetype(sizeof chunk_);
         for (qsizetype at = 0; at + kFrameBytes <= length; at += kPart) {
@@ -106,6 +113,7 @@ void WaveIn::StartMonitoring() {
     }
     monitorRunning_ = true;
     monitorDevice_->start();
+    return true;
 }
 
 void WaveIn::StopMonitoring() {
@@ -162,7 +170,7 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     recordDevice_->onStreamFailure([this, generation] {
         QObject* context = window_ ? static_cast<QObject*>(window_) : QCoreApplication::instance();
         QTimer::singleShot(0, context, [this, generation] {
-            if (generation == recordGeneration_) failRecording(QStringLiteral("нет звукового входа"));
+            if (generation == recordGeneration_) StopLostRecording();
         });
     });
     for (auto& h : recordHeaders_) {
@@ -196,10 +204,20 @@ void WaveIn::StopRecording() {
     recordingActive_ = false;
 }
 
-void WaveIn::failRecording(const QString& reason) {
+void WaveIn::failRecording(const QString& reason, const QString& detail) {
     if (!recordingActive_) return;
-    recordingFailure_ = RecordingFailure{writer_.outputPath(), reason};
+    recordingFailure_ = RecordingFailure{writer_.outputPath(), reason, detail};
     StopRecording();
+}
+
+void WaveIn::StopLostRecording() {
+    if (!recordingActive_) return;
+    // The buffer being filled comes back with the last sound before the loss;
+    // it and the buffers still on their way are written before the close.
+    if (recordDevice_) recordDevice_->stop();
+    if (window_) QCoreApplication::sendPostedEvents(window_, kWaveDataMessage);
+    // A write that failed meanwhile has closed it with its own reason.
+    failRecording(QString::fromUtf8(kSoundLostReason));
 }
 
 void WaveIn::ToggleRecordingPause() {
@@ -242,7 +260,8 @@ void WaveIn::writeRecordingBuffer(const QByteArray& bytes) {
     }
     // A write that fails (disk full, device gone) ends the recording: going on
     // would leave a gap where the lost sound was, or fail the same way again.
-    if (!writer_.WriteData(bytes, lastErrorText)) failRecording(lastErrorText);
+    if (!writer_.WriteData(bytes, lastErrorText))
+        failRecording(QStringLiteral("ошибка записи в файл"), lastErrorText);
 }
 
 bool WaveIn::CallbackProc(QObject*, QEvent* event) {

@@ -20,11 +20,16 @@ namespace zorvan {
 class AudioInput;
 class Dialogs;
 
-// A recording that ended by itself: the file it was writing and why.
+// A recording that ended by itself: the file it was writing, why, and the
+// system's own words for it (blank when there are none).
 struct RecordingFailure {
     QString path;
     QString reason;
+    QString detail;
 };
+
+// Why a recording ends when its capture stream goes away.
+inline constexpr char kSoundLostReason[] = "нет звукового входа";
 
 // The capture module: the monitoring stream that feeds the level meter and the
 // recording stream that feeds the output file, both on the default input.
@@ -38,7 +43,9 @@ public:
     WaveIn(const WaveIn&) = delete;
     WaveIn& operator=(const WaveIn&) = delete;
 
-    void StartMonitoring();
+    // False when no stream could be opened: a message box says why, or with
+    // `failure` given the text goes there (the quiet retries).
+    bool StartMonitoring(QString* failure = nullptr);
     void StopMonitoring();
     // False when nothing was started because the output file cannot be made
     // (a message box has named the file and the reason; with `failure` given,
@@ -46,6 +53,9 @@ public:
     bool StartRecording(int channels, int bits, int sampleRate, int outputMode, const QString& path,
                         QString* failure = nullptr);
     void StopRecording();
+    // The sound is gone: the running recording keeps what its stream handed
+    // back, is closed, and its failure is kept for the report.
+    void StopLostRecording();
     void ToggleRecordingPause();
     void SetMessageHook(bool install);
     // The hook: takes filled-buffer events; false lets the window handle the
@@ -58,6 +68,8 @@ public:
     bool recordingPaused() const { return recordingPaused_; }
     bool monitorOpen() const { return monitorDevice_ != nullptr; }
     bool monitorRunning() const { return monitorRunning_; }
+    // The open monitoring stream has ended by itself.
+    bool monitorLost() const { return monitorLost_; }
     bool recordOpen() const { return recordDevice_ != nullptr; }
     bool hookInstalled() const { return hook_ != nullptr; }
     int lastMonitorBuffer() const { return lastMonitorBuffer_; }
@@ -72,6 +84,11 @@ public:
     // 16-bit frames); the station hands it to its HeardLevels.
     std::function<void(const qint16* samples, int frames, int channels, int sampleRate, qint64 captureMs)>
         onMonitorSound;
+
+    // The monitoring stream ended by itself (the sound server went away), and
+    // the first sound of each monitoring stream came in. Both on the
+    // user-interface thread, from inside the stream's report.
+    std::function<void()> onMonitorLost, onMonitorHeard;
 
     // The last error met while re-queuing or writing; blank when none.
     QString lastErrorText;
@@ -100,7 +117,7 @@ private:
     void writeRecordingBuffer(const QByteArray& bytes);
     void closeRecordDevice();
     // Ends the running recording as StopRecording does and keeps why.
-    void failRecording(const QString& reason);
+    void failRecording(const QString& reason, const QString& detail = {});
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -110,6 +127,8 @@ private:
     std::unique_ptr<WaveInDevice> monitorDevice_;
     bool monitorRunning_ = false;
     int lastMonitorBuffer_ = 0;
+    bool monitorHeard_ = false; // the running monitoring stream has brought sound
+    bool monitorLost_ = false;
     std::unique_ptr<WaveInDevice> recordDevice_;
     bool recordingActive_ = false;
     bool recordingPaused_ = false;

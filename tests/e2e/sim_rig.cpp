@@ -26,7 +26,10 @@ bool pactlOn(const QString& server, const QStringList& args) {
 
 } // namespace
 
-PrivateSoundServer::PrivateSoundServer(Devices devices) {
+PrivateSoundServer::PrivateSoundServer(Devices devices) : devices_(devices) { start(); }
+
+bool PrivateSoundServer::start() {
+    why_.clear();
     const QString socket = dir_.filePath(QStringLiteral("native"));
     const QString address = QStringLiteral("unix:") + socket;
     address_ = address;
@@ -40,24 +43,25 @@ PrivateSoundServer::PrivateSoundServer(Devices devices) {
                      QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
                      QStringLiteral("--log-level=error"), QStringLiteral("-L"),
                      QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
-    if (devices == Devices::Remapped)
+    if (devices_ == Devices::Remapped)
         args << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=rx") << QStringLiteral("-L")
              << QStringLiteral("module-remap-source master=rx.monitor source_name=rxin");
     server_.start(QStringLiteral("pulseaudio"), args);
     if (!server_.waitForStarted(10000)) {
         why_ = QStringLiteral("pulseaudio is not installed");
-        return;
+        return false;
     }
     QDeadlineTimer limit(15000);
     while (!pactlOn(address, {QStringLiteral("info")})) {
         if (limit.hasExpired() || server_.state() != QProcess::Running) {
             why_ = QStringLiteral("the private PulseAudio server did not come up");
-            return;
+            return false;
         }
         QTest::qWait(100);
     }
-    if (devices == Devices::Remapped) pactlOn(address, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
+    if (devices_ == Devices::Remapped) pactlOn(address, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
     qputenv("PULSE_SERVER", address.toUtf8());
+    return true;
 }
 
 PrivateSoundServer::~PrivateSoundServer() { kill(); }

@@ -22,8 +22,11 @@ public:
     ~PrivateSoundServer();
     // Empty when the server runs; otherwise why it does not.
     QString why() const { return why_; }
-    // The server goes away (killed, as a crash would end it).
+    // The server goes away (killed with SIGKILL, as a crash would end it).
     void kill();
+    // A new server on the same address, with the same devices; false (and
+    // why() says so) when it does not come up.
+    bool start();
     // Runs pactl on this server; its output (empty when it failed).
     QString pactl(const QStringList& args) const;
 
@@ -32,6 +35,7 @@ private:
     QProcess server_;
     QString why_;
     QString address_;
+    Devices devices_;
 };
 
 // zorvan-rxsim as a child process on its own pseudo-terminal, playing into "rx".

@@ -58,10 +58,8 @@ bool holdableSection(const QString& s) {
     return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char(']')) &&
            s == s.trimmed();
 }
-// Keys with NUL are left out until the file module's handling of them is settled.
 bool holdableKey(const QString& k) {
     return !k.contains(QLatin1Char('\n')) && !k.contains(QLatin1Char('\r')) && !k.contains(QLatin1Char('=')) &&
-           !k.contains(QChar(0)) &&
            !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';')) && k == k.trimmed();
 }
 
@@ -104,11 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string content = in.ConsumeRandomLengthString(4096);
     const QByteArray bytes = QByteArray::fromStdString(content);
-    // Known open fault: a lone CR (not before LF) is read as a line end by one
-    // side and not by the other since line endings are kept per line. Left out
-    // until that is settled, so the rest keeps being checked.
-    for (qsizetype i = bytes.indexOf('\r'); i >= 0; i = bytes.indexOf('\r', i + 1))
-        if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return 0;
 
     QStringList sections, keys;
     namesIn(content, sections, keys);

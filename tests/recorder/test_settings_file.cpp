@@ -118,6 +118,43 @@ TEST(IniFile, WrittenValuesReadBackAsWritten) {
     }
 }
 
+// A CR that no LF follows is one of its line's bytes, not a line end, and a
+// NUL is a character of a key like any other: what is read is what a write finds.
+TEST(IniFile, LoneCarriageReturnsAndNulsStayBytesOfTheirLine) {
+    using namespace Qt::Literals::StringLiterals;
+    const QString nulKey = QStringLiteral("k") + QChar(0);
+    const QString nulFirst = QChar(0) + QStringLiteral("k");
+    const struct Case {
+        const char* name;
+        QByteArray before;
+        QString key, value;
+        QByteArray after;
+    } cases[] = {
+        {"a new key after a last line ending in a lone CR", "[A]\nk=1\r"_ba, "b", "2", "[A]\nk=1\r\nb=2\n"_ba},
+        {"a lone CR inside a line splits nothing", "[A]\nk=a\rb=c\n"_ba, "b", "2", "[A]\nk=a\rb=c\nb=2\n"_ba},
+        {"the lone CR of a line before is kept", "[A]\nx=\r1\rk=1\n"_ba, "k", "2", "[A]\nx=\r1\rk=1\nk=2\n"_ba},
+        {"a key beginning with NUL is found", "[A]\n\0k=1\ny=2\n"_ba, nulFirst, "5", "[A]\n\0k=5\ny=2\n"_ba},
+        {"a NUL at a key's end makes another key", "[A]\nk\0=1\nk=2\n"_ba, nulKey, "7", "[A]\nk\0=7\nk=2\n"_ba},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray content = c.before;
+        const QString before = iniStringIn(content, "A", c.key, "missing");
+        setIniString(content, "A", c.key, c.value);
+        EXPECT_EQ(content, c.after);
+        EXPECT_EQ(iniStringIn(content, "A", c.key), c.value);
+        // Written back as read, it reads the same.
+        QByteArray again = c.before;
+        if (before != "missing") {
+            setIniString(again, "A", c.key, before);
+            EXPECT_EQ(iniStringIn(again, "A", c.key), before);
+        }
+    }
+    EXPECT_EQ(iniStringIn("[A]\nk=1\r"_ba, "A", "k"), "1");
+    EXPECT_EQ(iniStringIn("[A]\nk=a\rb=c\n"_ba, "A", "b", "none"), "none");
+    EXPECT_EQ(iniStringIn("[A]\nk\0=1\nk=2\n"_ba, "A", "k"), "2");
+}
+
 TEST(IniFile, WritingCreatesTheFileAndItsFolder) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a/b/melvora.ini");

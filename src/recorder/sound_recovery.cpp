@@ -1,0 +1,107 @@
+#include "recorder/sound_recovery.h"
+
+#include "link/link_recovery.h"
+#include "station/station.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace zorvan {
+
+namespace {
+
+const QString kSoundRetryTimer = QStringLiteral("tmrSoundRetry");
+constexpr int kSilentRetriesBeforeReopen = 5;
+
+// The seek waits where its first step without sound was: that step is taken
+// again when the sound is back.
+void pauseSeek(Station& st) {
+    TuningState& t = st.tuning;
+    RecorderState& r = st.recorder;
+    if (t.seekDirection == 0) return;
+    r.pausedSeekDirection = t.seekDirection;
+    t.seekDirection = 0;
+    auto& unheard = st.panel.seekTunes;
+    if (!unheard.empty()) {
+        if (const HeardLevels::Tune* first = st.heardLevels.tune(unheard.front()))
+            t.tuneMHz = first->mhz + (r.pausedSeekDirection == 1 ? -t.tuneStepMHz : t.tuneStepMHz);
+        unheard.clear();
+    }
+    st.panel.seekStartTune = 0;
+}
+
+// Monitoring no longer wanted (the sweep stopped it): nothing waits for sound.
+void endSoundRetries(Station& st) {
+    st.recorder.soundLost = false;
+    st.recorder.pausedSeekDirection = 0;
+    st.timers.setEnabled(kSoundRetryTimer, false);
+    ShowStatusCaption(st);
+}
+
+} // namespace
+
+void wireSoundRecovery(Station& st) {
+    Station* s = &st;
+    st.timers.setHandler(kSoundRetryTimer, [s] { RetrySound(*s); });
+    // Handled once the stream's report has returned: the retries replace the
+    // stream that is reporting.
+    QObject* context = st.window ? static_cast<QObject*>(st.window) : QCoreApplication::instance();
+    st.waveIn.onMonitorLost = [s, context = QPointer<QObject>(context)] {
+        if (context) QTimer::singleShot(0, context, [s] { MarkSoundLost(*s); });
+    };
+    st.waveIn.onMonitorHeard = [s] { SoundBack(*s); };
+}
+
+void MarkSoundLost(Station& st) {
+    RecorderState& r = st.recorder;
+    if (!r.monitoringActive) return;
+    // A recording on the same input has lost its sound too.
+    st.waveIn.StopLostRecording();
+    WaitForSound(st);
+    if (r.soundLost) return;
+    r.soundLost = true;
+    r.silentRetries = 0;
+    st.timers.setEnabled(kSoundRetryTimer, true);
+    ShowStatusCaption(st);
+}
+
+void WaitForSound(Station& st) {
+    pauseSeek(st);
+    if (st.link.pauseScans) st.link.pauseScans();
+}
+
+void RetrySound(Station& st) {
+    RecorderState& r = st.recorder;
+    if (!r.soundLost) {
+        st.timers.setEnabled(kSoundRetryTimer, false);
+        return;
+    }
+    if (!r.monitoringActive) {
+        endSoundRetries(st);
+        return;
+    }
+    // A stream whose server died never captures again: a fresh one replaces
+    // it. A reopened stream can take a few seconds before its first sound on a
+    // busy server; only one that stays silent for long is given up.
+    if (st.waveIn.monitorOpen() && !st.waveIn.monitorLost() && ++r.silentRetries < kSilentRetriesBeforeReopen)
+        return;
+    r.silentRetries = 0;
+    st.waveIn.StopMonitoring();
+    QString quiet;
+    st.waveIn.StartMonitoring(&quiet);
+}
+
+void SoundBack(Station& st) {
+    RecorderState& r = st.recorder;
+    if (!r.soundLost) return;
+    r.soundLost = false;
+    st.timers.setEnabled(kSoundRetryTimer, false);
+    ShowStatusCaption(st);
+    if (r.pausedSeekDirection != 0 && st.tuning.seekDirection == 0)
+        st.tuning.seekDirection = r.pausedSeekDirection;
+    r.pausedSeekDirection = 0;
+    if (st.link.resumeScans) st.link.resumeScans();
+}
+
+} // namespace zorvan
