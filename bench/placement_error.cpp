@@ -48,7 +48,8 @@ Figures sweep(const char* stepKHz, int passes) {
     QElapsedTimer clock;
     clock.start();
     r.op.press("Command47"); // "пуск"
-    QTest::qWaitFor([&] { return st.sweep.passCount > passes; }, 120000);
+    if (!QTest::qWaitFor([&] { return st.sweep.passCount > passes; }, 120000))
+        std::fprintf(stderr, "%s kHz: the passes did not end in 2 minutes\n", stepKHz);
     f.stepsPerSecond = double(st.heardLevels.latest() - firstTune) * 1000 / double(clock.elapsed());
     r.op.press("Command48"); // "стоп"
 
