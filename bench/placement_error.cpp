@@ -81,8 +81,7 @@ std::vector<pid_t> keepCoresBusy() {
     for (int i = 0; i < 2; ++i) {
         const pid_t pid = fork();
         if (pid == 0)
-            for (volatile unsigned long n = 0;; n = n + 1) {
-            }
+            for (;;) __asm__ __volatile__(""); // spins; the empty statement keeps the loop
         hogs.push_back(pid);
     }
     return hogs;
