@@ -159,6 +159,9 @@ TEST(SoundRecovery, SeekWaitsAndStepsAgainWhereItsSoundStopped) {
     st.tuning.tuneMHz = 100;
     st.tuning.tuneStepMHz = 0.01;
     st.tuning.seekDirection = 1;
+    // A receiver slower than the 46 ms buffer fed above lasts: none of that
+    // sound is taken for the steps'.
+    st.heardLevels.setReceiverDelayMs(100);
     for (int i = 0; i < 3; ++i)
         r.fire("Timer2"); // 100.01 .. 100.03, no sound for them yet
     ASSERT_DOUBLE_EQ(st.tuning.tuneMHz, 100.03);
