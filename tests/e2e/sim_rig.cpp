@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/resource.h>
 
 namespace zorvan::test {
 
@@ -24,6 +25,16 @@ bool pactlOn(const QString& server, const QStringList& args) {
            p.exitCode() == 0;
 }
 
+} // namespace
+
+namespace {
+// The simulator and its sound server stand in for a receiver and its sound
+// card, which the machine's load does not slow: they run ahead of the other
+// processes where the user may raise a priority (root), else as usual. The
+// station under test keeps the usual priority and meets the load.
+void runAheadOfTheLoad(QProcess& p) {
+    p.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, -10); });
+}
 } // namespace
 
 PrivateSoundServer::PrivateSoundServer(Devices devices) : devices_(devices) { start(); }
@@ -46,6 +57,7 @@ bool PrivateSoundServer::start() {
     if (devices_ == Devices::Remapped)
         args << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=rx") << QStringLiteral("-L")
              << QStringLiteral("module-remap-source master=rx.monitor source_name=rxin");
+    runAheadOfTheLoad(server_);
     server_.start(QStringLiteral("pulseaudio"), args);
     if (!server_.waitForStarted(10000)) {
         why_ = QStringLiteral("pulseaudio is not installed");
@@ -92,6 +104,7 @@ RxSim::RxSim(const QByteArray& bandText, Audio audio, const QString& linkPath) {
         args << QStringLiteral("--band") << band.fileName();
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runAheadOfTheLoad(process_);
     process_.start(QStringLiteral(ZORVAN_RXSIM), args);
     if (!process_.waitForStarted(10000)) {
         why_ = QStringLiteral("zorvan-rxsim did not start");
