@@ -8,7 +8,6 @@
 #include "recorder/level_meter.h"
 #include "station/station.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>

@@ -239,13 +239,16 @@ constexpr qint64 kStepSoundMs = 30;
 constexpr double kReadingMs = 20;
 constexpr int kReadingsBeforeHold = kHitsBeforeHold + 1;
 // Steps whose sound does not come (capture stopped) are decided with what is
-// there once this many wait; a range's end waits at most this many ticks.
-constexpr std::size_t kMaxPendingSteps = 64;
-constexpr int kMaxDrainTicks = 20;
+// there once this many wait (3 s of steps); a range's end waits at most this
+// many ticks (2 s). A capture that lags on a busy machine stays within both.
+constexpr std::size_t kMaxPendingSteps = 100;
+constexpr int kMaxDrainTicks = 67;
 // A return that hears no fresh sound for this long gives up.
 constexpr qint64 kConfirmLimitMs = 2000;
-// Capture that brought nothing for this long is not coming: no step waits for it.
-constexpr qint64 kCaptureSilentMs = 500;
+// Capture that brought nothing for this long is not coming: no step waits for
+// it. A capture stream that ended is noticed at once (the sweep pauses while
+// deaf); this is for sound that stopped flowing without a word.
+constexpr qint64 kCaptureSilentMs = 2000;
 
 bool captureLive(const Station& st) {
     return st.heardLevels.capturedUntilMs() + kCaptureSilentMs >= double(st.services.clock->monotonicMs());

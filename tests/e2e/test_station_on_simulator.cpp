@@ -500,7 +500,7 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost && st.tuning.tuneMHz > pausedAt + 0.05; }, 5000))
         << "not resumed within 5 s; lost " << st.link.lost << " at " << st.tuning.tuneMHz;
-    EXPECT_TRUE(live->log().contains("tune 1000 02 04")) << "the start-up sequence again";
+    EXPECT_TRUE(live->waitForLine("tune 1000 02 04", 5000)) << "the start-up sequence again";
     EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
     // On to the next pass: the simulator's new sound stream may take a moment to flow.
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.sweep.passCount >= 3; }, 60000)) << "at " << st.tuning.tuneMHz;
