@@ -35,8 +35,9 @@ struct DelayResult {
 // tuned off and on a steady station a few times, and each time the station's
 // sound is looked for in the capture. The rise is the time from the tune
 // command's write to the capture time of the first sound halfway between the
-// quiet and the station's level; capture times already take out the sound
-// server's buffering, so what is left is the receiver's own delay.
+// quiet and the station's level. Capture times leave out what varies in the
+// sound server's hand-over; what is left is the receiver's own delay and the
+// server's constant part, on the same timeline the sweep judges by.
 // The station judges each tune from its latest rise to the next tune's
 // earliest, so both the middle and the spread of the rises are kept.
 //

@@ -16,8 +16,8 @@ struct AudioFormat {
 // One open capture stream on the default input. Bytes arrive through the sink
 // given at open, on the user-interface thread, in chunks of a few milliseconds,
 // each with the time its first frame was captured (monotonic milliseconds, the
-// scale of Clock::monotonicMs): reckoned from the stream's position and the
-// sound server's latency, not from when the chunk reached the station.
+// scale of Clock::monotonicMs): reckoned from the stream's position (see
+// CaptureTimeline), not from when the chunk reached the station.
 class AudioStream {
 public:
     virtual ~AudioStream() = default;
