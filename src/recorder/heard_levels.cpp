@@ -16,14 +16,24 @@ const HeardLevels::Tune* HeardLevels::tune(Id id) const {
     return &tunes_[size_t(id % kTunes)];
 }
 
+bool HeardLevels::judgedWhole(Id id) const {
+    // A tune cut short (a tick that came late, then one on time) keeps all of
+    // its stretch: with the spread left out it would hear nothing at all.
+    const Tune* t = tune(id);
+    const Tune* next = tune(id + 1);
+    return t && next && next->writtenMs - t->writtenMs < spreadMs_ + kLeastJudgedMs;
+}
+
 qint64 HeardLevels::effectFromMs(Id id) const {
     const Tune* t = tune(id);
-    return t ? t->writtenMs + delayMs_ + (spreadMs_ + 1) / 2 : kOpenEnd;
+    if (!t) return kOpenEnd;
+    return t->writtenMs + delayMs_ + (judgedWhole(id) ? 0 : (spreadMs_ + 1) / 2);
 }
 
 qint64 HeardLevels::effectUntilMs(Id id) const {
     const Tune* next = tune(id + 1);
-    return next ? next->writtenMs + delayMs_ - spreadMs_ / 2 : kOpenEnd;
+    if (!next) return kOpenEnd;
+    return next->writtenMs + delayMs_ - (judgedWhole(id) ? 0 : spreadMs_ / 2);
 }
 
 void HeardLevels::captured(const qint16* samples, int frames, int channels, int sampleRate,

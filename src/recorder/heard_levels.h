@@ -16,7 +16,8 @@ namespace zorvan {
 // until the next tune takes effect. A receiver's delay varies a little from
 // tune to tune (`delaySpreadMs`, largest less smallest): the stretch a tune is
 // judged by leaves out half the spread at each end, so that no sound of the
-// tune before or after it is counted. The sound captured in that stretch is
+// tune before or after it is counted (unless the tune was too short for that:
+// then it is judged by all of its stretch rather than by none). The sound captured in that stretch is
 // what was heard on that tune's frequency: its peak (the largest magnitude of the
 // left channel, 0..32767, the sample the meter's left bar shows) is the measure
 // the sweep, the seek and the channel scan decide by. They keep the ids of
@@ -86,8 +87,12 @@ class HeardLevels {
     // Sound is kept in blocks of this many frames (2 ms at 44.1 kHz).
     static constexpr int kBlockFrames = 88;
     static constexpr int kBlockMs = 2;
+    // A tune is judged without the spread's margins when they would leave less than this.
+    static constexpr int kLeastJudgedMs = 8;
 
   private:
+    bool judgedWhole(Id id) const;
+
     struct Block {
         double fromMs = 0;
         double untilMs = 0;
