@@ -13,14 +13,14 @@ using Kind = RigCommand::Kind;
 // One command the protocol knows: its one-letter form (0: long form only),
 // its long name (also the header of the extended answer) and how many
 // arguments it takes.
-struct CommandSpec {
+struct CommandForm {
     unsigned char letter;
     const char* name;
     Kind kind;
     int argCount;
 };
 
-constexpr std::array<CommandSpec, 17> kCommands{{
+constexpr std::array<CommandForm, 17> kCommands{{
     {'f', "get_freq", Kind::GetFreq, 0},
     {'F', "set_freq", Kind::SetFreq, 1},
     {'m', "get_mode", Kind::GetMode, 0},
@@ -40,8 +40,8 @@ constexpr std::array<CommandSpec, 17> kCommands{{
     {0, "get_lock_mode", Kind::GetLockMode, 0},
 }};
 
-const CommandSpec* specOf(Kind kind) {
-    for (const CommandSpec& c : kCommands)
+const CommandForm* formOf(Kind kind) {
+    for (const CommandForm& c : kCommands)
         if (c.kind == kind) return &c;
     return nullptr;
 }
@@ -208,7 +208,7 @@ std::string report(int code) {
 
 // Header of the extended answer: the long name, then the arguments as written.
 std::string header(const RigCommand& c) {
-    std::string h = std::string(specOf(c.kind)->name) + ":";
+    std::string h = std::string(formOf(c.kind)->name) + ":";
     for (const std::string& a : c.args)
         h += " " + a;
     return h;
@@ -292,28 +292,28 @@ std::vector<RigCommand> ParseRigLine(std::string_view line) {
                 break;
             }
         }
-        const CommandSpec* spec = nullptr;
+        const CommandForm* form = nullptr;
         if (line[i] == '\\') {
             ++i;
             const std::string name = token();
-            for (const CommandSpec& s : kCommands)
-                if (name == s.name) spec = &s;
+            for (const CommandForm& s : kCommands)
+                if (name == s.name) form = &s;
         } else {
             const auto letter = static_cast<unsigned char>(line[i++]);
-            for (const CommandSpec& s : kCommands)
-                if (s.letter != 0 && s.letter == letter) spec = &s;
+            for (const CommandForm& s : kCommands)
+                if (s.letter != 0 && s.letter == letter) form = &s;
         }
-        if (!spec) {
+        if (!form) {
             commands.push_back(c); // Kind::Unknown
             break;
         }
-        c.kind = spec->kind;
-        for (int a = 0; a < spec->argCount; ++a) {
+        c.kind = form->kind;
+        for (int a = 0; a < form->argCount; ++a) {
             skipBlanks();
             if (i >= line.size()) break;
             c.args.push_back(token());
         }
-        const bool complete = int(c.args.size()) == spec->argCount;
+        const bool complete = int(c.args.size()) == form->argCount;
         if (!complete || !readArguments(c)) {
             if (c.error == kRigOk) c.error = kRigInvalid;
         }
