@@ -60,6 +60,7 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
     resize(size);
 
     buildControls(this, allWindowControls(), controls_);
+    if (services.virtualTime) timers_.useVirtualTime(services.virtualTime);
     addWindowTimers(timers_);
 
     station_ = std::make_unique<Station>(services, controls_, timers_, this);

@@ -6,6 +6,7 @@ class SerialDevice;
 class AudioInput;
 class Clock;
 class Dialogs;
+class VirtualTime;
 
 // The hardware edge of the station: real adapters in the program, fakes in tests.
 struct Services {
@@ -13,6 +14,9 @@ struct Services {
     AudioInput* audio = nullptr;
     Clock* clock = nullptr;
     Dialogs* dialogs = nullptr;
+    // When set, the window's timers run on this time instead of Qt's event
+    // loop (a simulation of the whole station; tests that let timers interleave).
+    VirtualTime* virtualTime = nullptr;
 };
 
 } // namespace zorvan

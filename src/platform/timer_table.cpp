@@ -1,5 +1,7 @@
 #include "platform/timer_table.h"
 
+#include "platform/virtual_time.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <ctime>
@@ -19,16 +21,34 @@ qint64 threadCpuNs() {
 
 void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     auto e = std::make_shared<Entry>();
-    e->timer = std::make_unique<QTimer>();
-    e->timer->setObjectName(name);
-    e->timer->setTimerType(Qt::PreciseTimer);
-    e->timer->setInterval(intervalMs);
     Entry* raw = e.get();
-    QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] { raw->run(); });
+    if (virtual_) {
+        e->time = virtual_;
+        e->virtualId = virtual_->addTimer([raw] { raw->run(); });
+        virtual_->setInterval(e->virtualId, intervalMs);
+    } else {
+        e->timer = std::make_unique<QTimer>();
+        e->timer->setObjectName(name);
+        e->timer->setTimerType(Qt::PreciseTimer);
+        e->timer->setInterval(intervalMs);
+        QObject::connect(raw->timer.get(), &QTimer::timeout, [raw] { raw->run(); });
+    }
     timers_.insert(name, e);
     order_ << name;
-    if (enabled) e->timer->start();
+    if (enabled) e->setActive(true);
 }
+
+void TimerTable::Entry::setActive(bool on) {
+    if (time) {
+        if (on && !time->isActive(virtualId)) time->start(virtualId);
+        else if (!on) time->stop(virtualId);
+        return;
+    }
+    if (on && !timer->isActive()) timer->start();
+    else if (!on) timer->stop();
+}
+
+bool TimerTable::Entry::active() const { return time ? time->isActive(virtualId) : timer->isActive(); }
 
 TimerTable::Entry& TimerTable::entry(const QString& name) {
     auto it = timers_.find(name);
@@ -46,15 +66,14 @@ void TimerTable::setHandler(const QString& name, std::function<void()> handler) 
     entry(name).handler = std::move(handler);
 }
 
-void TimerTable::setEnabled(const QString& name, bool on) {
-    auto& t = *entry(name).timer;
-    if (on && !t.isActive()) t.start();
-    else if (!on) t.stop();
+void TimerTable::setEnabled(const QString& name, bool on) { entry(name).setActive(on); }
+
+bool TimerTable::isEnabled(const QString& name) const { return entry(name).active(); }
+
+int TimerTable::interval(const QString& name) const {
+    const Entry& e = entry(name);
+    return e.time ? e.time->interval(e.virtualId) : e.timer->interval();
 }
-
-bool TimerTable::isEnabled(const QString& name) const { return entry(name).timer->isActive(); }
-
-int TimerTable::interval(const QString& name) const { return entry(name).timer->interval(); }
 
 void TimerTable::fire(const QString& name) { entry(name).run(); }
 
@@ -78,7 +97,7 @@ void TimerTable::setDurationProbe(bool on) {
 }
 
 void TimerTable::stopAll() {
-    for (auto& e : timers_) e->timer->stop();
+    for (auto& e : timers_) e->setActive(false);
 }
 
 } // namespace zorvan

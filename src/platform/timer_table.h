@@ -9,10 +9,17 @@
 
 namespace zorvan {
 
-// The window's timers by name: one precise QTimer each. A handler is set by the
-// part that owns the tick; `fire` runs one tick directly, for tests.
+class VirtualTime;
+
+// The window's timers by name: one precise QTimer each, or timers of a virtual
+// time that runs them in due order. A handler is set by the part that owns the
+// tick; `fire` runs one tick directly, for tests.
 class TimerTable {
 public:
+    // The timers added from now on run on `time` instead of Qt's event loop.
+    void useVirtualTime(VirtualTime* time) { virtual_ = time; }
+    VirtualTime* virtualTime() const { return virtual_; }
+
     void add(const QString& name, int intervalMs, bool enabled);
     void setHandler(const QString& name, std::function<void()> handler);
 
@@ -38,17 +45,22 @@ public:
 
 private:
     struct Entry {
-        std::unique_ptr<QTimer> timer;
+        std::unique_ptr<QTimer> timer; // null on virtual time
+        VirtualTime* time = nullptr;
+        int virtualId = -1;
         std::function<void()> handler;
         bool probed = false;
         HandlerRuns runs;
         void run();
+        void setActive(bool on);
+        bool active() const;
     };
     Entry& entry(const QString& name);
     const Entry& entry(const QString& name) const;
 
     QHash<QString, std::shared_ptr<Entry>> timers_;
     QStringList order_;
+    VirtualTime* virtual_ = nullptr;
 };
 
 } // namespace zorvan

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/virtual_time.h"
 #include "station/station.h"
 #include "support/fake_audio_input.h"
 #include "support/fake_serial_device.h"
@@ -19,8 +20,9 @@ namespace zorvan::test {
 struct WindowRig {
     // `serialDevice` replaces the fake serial device (a real one on a pseudo-terminal),
     // `audioInput` the fake capture device, `dialogService` the scripted dialogs.
+    // `virtualTime`, when given, runs the window's timers and is its clock (see VirtualTimeRig).
     explicit WindowRig(SerialDevice* serialDevice = nullptr, AudioInput* audioInput = nullptr,
-                       Dialogs* dialogService = nullptr);
+                       Dialogs* dialogService = nullptr, VirtualTime* virtualTime = nullptr);
     ~WindowRig();
 
     FakeSerialDevice serial;
@@ -36,6 +38,15 @@ struct WindowRig {
     // Clicks a button by name (it must be enabled and visible to its parent).
     void click(const QString& name);
     void fire(const QString& timer) { window->timers().fire(timer); }
+};
+
+// The window on virtual time: every enabled timer fires when it is due, in
+// due order, the 1 ms ticks included, and the clock reads the moment being
+// run. A test lets time pass instead of firing one handler.
+struct VirtualTimeRig {
+    VirtualTime time;
+    WindowRig rig{nullptr, nullptr, nullptr, &time};
+    void run(qint64 ms) { time.runFor(ms); }
 };
 
 } // namespace zorvan::test
