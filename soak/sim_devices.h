@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/audio_input.h"
+#include "platform/serial_device.h"
+#include "platform/virtual_time.h"
+#include "soak/fair_receiver.h"
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace zorvan::soak {
+
+// The receiver's serial line on virtual time. `lineDown` is an unplugged
+// adapter: writes fail, the device reports the line lost, opens fail.
+class SoakSerialDevice : public SerialDevice {
+public:
+    SoakSerialDevice(FairReceiver& receiver, VirtualTime& time) : receiver_(receiver), time_(time) {}
+    bool open(const QString& path, int& error) override;
+    bool setTimeouts(const SerialTimeouts&, int&) override { return open_; }
+    bool applyLineSettings(const LineSettings&, int&) override { return open_; }
+    qint64 write(const QByteArray& bytes) override;
+    QByteArray read(int maxBytes) override;
+    void flush() override {}
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    bool lineLost() const override { return lost_; }
+
+    void setLineDown(bool down) { down_ = down; }
+    bool lineDown() const { return down_; }
+    // Every write, for the trace.
+    std::function<void(const QByteArray&)> onWrite;
+
+private:
+    FairReceiver& receiver_;
+    VirtualTime& time_;
+    bool open_ = false;
+    bool down_ = false;
+    bool lost_ = false;
+};
+
+// The sound card on virtual time: each open stream hands over the receiver's
+// line output in chunks of varying size, each some milliseconds after it was
+// captured, as a sound server does. Faults: the server unreachable (opens
+// fail), a stream that fails, a stream that stalls without saying so.
+class SoakSoundCard : public AudioInput {
+public:
+    SoakSoundCard(FairReceiver& receiver, VirtualTime& time, unsigned seed);
+    ~SoakSoundCard() override;
+    std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) override;
+
+    class Stream;
+    void setUnreachable(bool on) { unreachable_ = on; }
+    bool unreachable() const { return unreachable_; }
+    // The running stream with that channel count (2: monitoring), or null.
+    Stream* stream(int channels) const;
+    void failStream(Stream* s);
+    void stallStream(Stream* s, bool stalled);
+    bool stalled(const Stream* s) const;
+    int opens() const { return opens_; }
+
+    // Every chunk handed over: channels, first capture ms, end ms.
+    std::function<void(int channels, long long fromMs, long long untilMs)> onChunk;
+
+private:
+    friend class Stream;
+    FairReceiver& receiver_;
+    VirtualTime& time_;
+    std::mt19937 rng_;
+    bool unreachable_ = false;
+    int opens_ = 0;
+    std::vector<Stream*> streams_;
+};
+
+} // namespace zorvan::soak

@@ -1,0 +1,627 @@
+#include "soak/soak_run.h"
+
+#include "app/main_window.h"
+#include "bandscan/result_table.h"
+#include "bandscan/sweep_engine.h"
+#include "platform/dialogs.h"
+#include "platform/picture_box.h"
+#include "platform/virtual_time.h"
+#include "remote/station_rig.h"
+#include "soak/fair_receiver.h"
+#include "soak/sim_devices.h"
+#include "station/station.h"
+#include "support/operator_input.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <random>
+
+namespace zorvan::soak {
+
+namespace {
+
+constexpr double kMarkerLevel = kPassMarkerLevel;
+// How far back the trace printed with a failure reaches.
+constexpr qint64 kTraceTailMs = 3000;
+// A stop has settled (the 1 ms ticks after it have run) this long after it.
+constexpr qint64 kSettleMs = 300;
+
+// Band plans the operator keys in: MHz texts as typed, step in kHz.
+constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
+// Combo1 entries of the narrow and wide modes; the filter's half width in kHz.
+struct ModeEntry {
+    int index;
+    const char* name;
+    double halfWidthKHz;
+};
+constexpr ModeEntry kModes[] = {{2, "NFM 50", 25}, {3, "NFM 15", 7.5}, {4, "NFM 6", 3},
+                                {5, "AM 50", 25},  {6, "AM 15", 7.5},  {1, "WFM 50", 25}};
+
+// The band of one run: stations in 144..146 MHz, at least 150 kHz apart, each
+// steady, intermittent or short.
+sim::Band randomBand(std::mt19937& rng) {
+    sim::Band band;
+    std::uniform_int_distribution<int> count(5, 9);
+    const int n = count(rng);
+    std::vector<long long> used;
+    for (int i = 0; i < n * 10 && int(band.size()) < n; ++i) {
+        const long long hz = 144'100'000 + std::uniform_int_distribution<long long>(0, 360)(rng) * 5'000;
+        bool clear = true;
+        for (long long u : used) clear = clear && std::llabs(u - hz) >= 150'000;
+        if (!clear) continue;
+        used.push_back(hz);
+        sim::BandStation s;
+        s.frequencyHz = hz;
+        s.mode = "NFM";
+        s.strength = std::uniform_int_distribution<int>(110, 250)(rng);
+        s.toneHz = 400 + 100 * std::uniform_int_distribution<int>(0, 20)(rng);
+        switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+        case 0: break; // always on
+        case 1:
+            s.onSeconds = std::uniform_int_distribution<int>(3, 20)(rng);
+            s.offSeconds = std::uniform_int_distribution<int>(2, 30)(rng);
+            break;
+        default:
+            s.onSeconds = std::uniform_int_distribution<int>(1, 3)(rng) * 0.5;
+            s.offSeconds = std::uniform_int_distribution<int>(10, 60)(rng);
+        }
+        band.push_back(s);
+    }
+    return band;
+}
+
+QString mhzText(double mhz) { return QString::number(mhz, 'f', 6); }
+
+} // namespace
+
+// A message box raised by the station's own work waits as for an operator who
+// is away: the run goes on inside it (timers tick in its loop) until it is
+// answered at a random later moment.
+class WaitingDialogs : public Dialogs {
+public:
+    explicit WaitingDialogs(std::function<void(const QString&)> shown) : shown_(std::move(shown)) {}
+    void message(const QString& text, MessageIcon, const QString&) override { shown_(text); }
+    QString pickFolder(const QString&) override { return {}; }
+    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    bool openFolder(const QString&) override { return false; }
+    FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+
+private:
+    std::function<void(const QString&)> shown_;
+};
+
+class Run {
+public:
+    explicit Run(const SoakOptions& o);
+    SoakResult go();
+
+private:
+    // The run's record: every line goes into the digest; the last seconds are
+    // printed with a failure.
+    void trace(const QString& line);
+    void fail(const QString& why);
+    bool failed() const { return !result_.passed; }
+
+    // Operator.
+    void scheduleOperator();
+    void act();
+    bool press(const char* name);
+    void type(const char* box, const QString& text);
+    void choose(const char* combo, int index);
+    void showBandScan();
+    void showReceiverPanel();
+    void planAndStart();
+    void seek();
+    void networkClient();
+
+    // Faults.
+    void scheduleFault();
+    void fault();
+
+    // Checks.
+    void afterEach();
+    void checkNewEntries();
+    void checkRest(const QString& what, double stepMHz, bool checkDisplay);
+    void checkAutoStop();
+    void checkSeekStop();
+    bool legitimate(double mhz, const char** why);
+    double displayedSweepMHz() const;
+    long long receiverHz() const { return fair_.receiver().state().frequencyHz; }
+    double stepMHz() const { return st().plan.activeRange.stepMHz; }
+    Station& st() const { return window_->station(); }
+    bool sweeping() const;
+    bool enabled(const char* name) const;
+    void toTab(int tab);
+    void boxShown(const QString& text);
+
+    SoakOptions o_;
+    SoakResult result_;
+    std::mt19937 rng_;
+    VirtualTime time_;
+    FairReceiver fair_;
+    SoakSerialDevice serial_;
+    SoakSoundCard card_;
+    WaitingDialogs dialogs_;
+    QTemporaryDir tmp_;
+    QString home_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<test::OperatorInput> op_;
+    std::unique_ptr<remote::StationRig> rig_;
+    std::deque<std::pair<qint64, QString>> trace_;
+    QCryptographicHash digest_{QCryptographicHash::Sha256};
+    qint64 endMs_ = 0;
+
+    // What the checks follow.
+    int seenRow_ = 0, seenSlot_ = 0;
+    bool autoStopWatch_ = false;
+    bool seekWatch_ = false;
+    qint64 seekStartedMs_ = 0;
+    long long seekStartTunes_ = 0;
+    bool seekStartSilent_ = false;
+    bool inNetworkCommand_ = false;
+    QStringList boxesWaiting_;
+    int modeIndex_ = 0;
+    bool lineDown_ = false;
+    bool soundDown_ = false;
+};
+
+Run::Run(const SoakOptions& o)
+    : o_(o), rng_(o.seed), fair_(randomBand(rng_), ReceiverTiming{8, 6, o.receiverFallMs / 2, o.receiverFallMs - o.receiverFallMs / 2}, o.seed),
+      serial_(fair_, time_), card_(fair_, time_, o.seed * 7919u + 1),
+      dialogs_([this](const QString& text) { boxShown(text); }) {
+    home_ = o.folder.isEmpty() ? tmp_.path() : o.folder;
+    QDir().mkpath(home_ + "/.config/zorvan");
+    qputenv("HOME", home_.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toUtf8());
+    // The station knows its receiver, as a measurement with --measure-delay would tell it.
+    QFile ini(home_ + "/.config/zorvan/melvora.ini");
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[MP3]\r\nReceiver Delay=%1\r\nReceiver Delay Spread=%2\r\n")
+                      .arg(fair_.timing().delayMs)
+                      .arg(fair_.timing().jitterMs + 2)
+                      .toUtf8());
+    ini.close();
+    serial_.onWrite = [this](const QByteArray& b) {
+        trace(QStringLiteral("wire %1").arg(QString::fromLatin1(b.trimmed())));
+        if (b.startsWith("K0")) ++result_.tunes;
+    };
+    for (std::size_t i = 0; i < fair_.band().size(); ++i) {
+        const auto& s = fair_.band()[i];
+        trace(QStringLiteral("station %1 %2 Hz strength %3 on %4 s off %5 s")
+                  .arg(i)
+                  .arg(s.frequencyHz)
+                  .arg(s.strength)
+                  .arg(s.onSeconds)
+                  .arg(s.offSeconds));
+    }
+}
+
+void Run::trace(const QString& line) {
+    const qint64 now = time_.monotonicMs();
+    const QString stamped = QStringLiteral("%1 %2").arg(double(now) / 1000.0, 0, 'f', 3).arg(line);
+    digest_.addData(stamped.toUtf8());
+    if (o_.verbose) std::fprintf(stderr, "%s\n", qPrintable(stamped));
+    trace_.emplace_back(now, stamped);
+    while (!trace_.empty() && trace_.front().first < now - kTraceTailMs) trace_.pop_front();
+}
+
+void Run::fail(const QString& why) {
+    if (failed()) return;
+    result_.passed = false;
+    result_.failure = QStringLiteral("at %1 s: %2").arg(double(time_.monotonicMs()) / 1000.0, 0, 'f', 3).arg(why);
+    trace(QStringLiteral("FAILED: ") + why);
+    for (const auto& [ms, line] : trace_) result_.traceTail << line;
+}
+
+void Run::boxShown(const QString& text) {
+    ++result_.boxes;
+    trace(QStringLiteral("box \"%1\"").arg(text));
+    if (inNetworkCommand_) fail(QStringLiteral("a network command waits on the message box \"%1\"").arg(text));
+    if (boxesWaiting_.contains(text))
+        fail(QStringLiteral("a second box \"%1\" while the first waits").arg(text));
+    boxesWaiting_ << text;
+    // The operator is away; the box waits, and the station's timers go on in its loop.
+    const qint64 answerAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 60000)(rng_);
+    time_.runUntil([this] { return failed(); }, std::min(answerAt, endMs_));
+    boxesWaiting_.removeOne(text);
+    trace(QStringLiteral("box answered \"%1\"").arg(text));
+}
+
+bool Run::press(const char* name) {
+    auto* b = st().controls.get<QAbstractButton>(QString::fromLatin1(name));
+    const bool can = b->isEnabled() && b->isVisible();
+    trace(QStringLiteral("press %1 \"%2\"%3").arg(name, b->text(), can ? QString() : QStringLiteral(" (not there)")));
+    if (!can) return false;
+    op_->press(name);
+    return true;
+}
+
+void Run::type(const char* box, const QString& text) {
+    auto* edit = st().controls.get<QWidget>(QString::fromLatin1(box));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void Run::choose(const char* combo, int index) {
+    auto* c = st().controls.get<QComboBox>(QString::fromLatin1(combo));
+    c->setFocus();
+    for (int guard = 0; c->currentIndex() != index && guard < 50; ++guard)
+        QTest::keyClick(c, c->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+}
+
+bool Run::sweeping() const { return st().timers.isEnabled(QStringLiteral("Timer3")); }
+
+bool Run::enabled(const char* name) const { return st().controls.get<QWidget>(QString::fromLatin1(name))->isEnabled(); }
+
+// The two modes of tab 1 each enable the button of the other; from elsewhere
+// the tab comes first.
+void Run::toTab(int tab) {
+    if (st().controls.get<TabStrip>(QStringLiteral("TabStrip1"))->selectedTab() != tab) op_->clickTab(tab);
+}
+
+void Run::showBandScan() {
+    if (enabled("Command95")) return; // there already
+    if (!enabled("Command96")) toTab(1);
+    if (!enabled("Command96") && enabled("Command95")) return;
+    press("Command96");
+}
+
+void Run::showReceiverPanel() {
+    if (enabled("Command96")) return; // there already
+    if (!enabled("Command95")) toTab(1);
+    if (!enabled("Command95")) press("Command96");
+    press("Command95");
+}
+
+void Run::planAndStart() {
+    showBandScan();
+    if (!st().controls.get<QWidget>(QStringLiteral("Command62"))->isEnabled()) return;
+    press("Command62"); // "очистить": a new plan
+    // Ranges go up the band, each above the one before, as the plan takes them.
+    const int ranges = std::uniform_int_distribution<int>(1, 3)(rng_);
+    double above = 144.0;
+    for (int r = 0; r < ranges && above < 145.8; ++r) {
+        const double start = above + std::uniform_int_distribution<int>(0, 8)(rng_) * 0.05;
+        const double end = std::min(146.0, start + std::uniform_int_distribution<int>(2, 8)(rng_) * 0.1);
+        above = end;
+        const char* step = kStepTexts[std::uniform_int_distribution<int>(0, 5)(rng_)];
+        const ModeEntry& mode = kModes[std::uniform_int_distribution<int>(0, int(std::size(kModes)) - 1)(rng_)];
+        type("Text1", mhzText(start));
+        type("Text2", mhzText(end));
+        type("Text3", QString::fromLatin1(step));
+        choose("Combo1", mode.index);
+        choose("Combo3", 0);
+        op_->scrollTo("VScroll3", -30);
+        press("Command100");
+        press("Command61");
+        trace(QStringLiteral("plan %1..%2 step %3 %4").arg(mhzText(start), mhzText(end), QLatin1String(step),
+                                                           QLatin1String(mode.name)));
+    }
+    press("Command47"); // "пуск"
+}
+
+void Run::seek() {
+    if (st().sweep.sweepActive) {
+        // A sweep holds the receiver: the operator stops it first.
+        showBandScan();
+        press("Command48");
+        autoStopWatch_ = false;
+    }
+    showReceiverPanel();
+    // Half the seeks start from a frequency keyed in, half from where the last one stopped.
+    if (std::uniform_int_distribution<int>(0, 1)(rng_)) {
+        op_->clearKeypad();
+        const double from = 144.0 + std::uniform_int_distribution<int>(0, 190)(rng_) * 0.01;
+        op_->typeOnKeypad(QString::number(from, 'f', 2));
+        // The read-out follows the keys at the seek loop's next tick; the operator reads it, then enters.
+        time_.runFor(std::uniform_int_distribution<int>(100, 800)(rng_));
+        press("Command15"); // enter
+        press("Command18"); // NFM
+        press("Command42"); // 15 kHz
+        // The operator listens a moment before seeking on.
+        time_.runFor(std::uniform_int_distribution<int>(50, 3000)(rng_));
+    }
+    const bool up = std::uniform_int_distribution<int>(0, 1)(rng_);
+    const char* button = up ? "Command2" : "Command3";
+    if (!st().controls.get<QWidget>(QString::fromLatin1(button))->isEnabled()) {
+        trace(QStringLiteral("no seek: its buttons are off"));
+        return;
+    }
+    seekWatch_ = true;
+    seekStartedMs_ = time_.monotonicMs();
+    seekStartTunes_ = result_.tunes;
+    // What the receiver put out lately: nothing, and the seek must leave at once.
+    seekStartSilent_ = true;
+    for (long long ms = seekStartedMs_ - 150; ms <= seekStartedMs_; ++ms)
+        seekStartSilent_ = seekStartSilent_ && fair_.outputAt(ms).amplitude == 0;
+    trace(QStringLiteral("seek %1 from %2 MHz, %3").arg(up ? "up" : "down", mhzText(receiverHz() / 1e6),
+                                                        seekStartSilent_ ? "nothing heard" : "a signal heard"));
+    press(button);
+}
+
+void Run::networkClient() {
+    static const char* const lines[] = {"f", "m", "l STRENGTH", "l RAWSTR", "\\get_dcd", "F 145500000",
+                                        "M FM 15000", "l SQL", "t", "v"};
+    const char* line = lines[std::uniform_int_distribution<int>(0, int(std::size(lines)) - 1)(rng_)];
+    inNetworkCommand_ = true;
+    const remote::RigAnswer a = remote::AnswerRigLine(line, *rig_);
+    inNetworkCommand_ = false;
+    trace(QStringLiteral("client \"%1\" -> \"%2\"").arg(QLatin1String(line), QString::fromStdString(a.text).simplified()));
+}
+
+void Run::act() {
+    ++result_.operatorActions;
+    // Whatever the operator does next, a seek still running is no longer watched.
+    seekWatch_ = false;
+    QString panel;
+    for (const char* b : {"Command95", "Command96", "Command47", "Command48", "Command49", "Command52", "Command2"})
+        panel += QStringLiteral(" %1:%2").arg(QLatin1String(b)).arg(enabled(b) ? "on" : "off");
+    trace(QStringLiteral("operator sees%1").arg(panel));
+    const int what = std::uniform_int_distribution<int>(0, 99)(rng_);
+    if (what < 25) {
+        planAndStart();
+    } else if (what < 35) {
+        showBandScan();
+        press("Command48"); // "стоп"
+        autoStopWatch_ = false;
+    } else if (what < 45) {
+        showBandScan();
+        if (sweeping()) {
+            press("Command52"); // "авто стоп"
+            autoStopWatch_ = true;
+        }
+    } else if (what < 52) {
+        showBandScan();
+        press("Command47"); // "пуск"
+    } else if (what < 57) {
+        showBandScan();
+        press("Command49"); // "сброс"
+    } else if (what < 72) {
+        seek();
+    } else if (what < 80) {
+        if (window_->isMinimized()) {
+            trace(QStringLiteral("restore"));
+            window_->showNormal();
+        } else {
+            trace(QStringLiteral("minimize"));
+            window_->showMinimized();
+        }
+    } else {
+        networkClient();
+    }
+}
+
+void Run::scheduleOperator() {
+    const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(300, 25000)(rng_);
+    time_.at(at, [this] {
+        act();
+        scheduleOperator();
+    });
+}
+
+void Run::fault() {
+    ++result_.faults;
+    const int what = std::uniform_int_distribution<int>(0, 3)(rng_);
+    const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
+    switch (what) {
+    case 0:
+        if (lineDown_) return;
+        trace(QStringLiteral("fault: the line goes for %1 ms").arg(lastsMs));
+        lineDown_ = true;
+        serial_.setLineDown(true);
+        time_.at(time_.monotonicMs() + lastsMs, [this] {
+            trace(QStringLiteral("fault over: the line is back"));
+            lineDown_ = false;
+            serial_.setLineDown(false);
+        });
+        break;
+    case 1:
+        if (auto* s = card_.stream(2)) {
+            trace(QStringLiteral("fault: the monitoring stream fails"));
+            card_.failStream(s);
+        }
+        break;
+    case 2:
+        if (soundDown_) return;
+        trace(QStringLiteral("fault: the sound server goes for %1 ms").arg(lastsMs));
+        soundDown_ = true;
+        card_.setUnreachable(true);
+        if (auto* s = card_.stream(2)) card_.failStream(s);
+        if (auto* s = card_.stream(1)) card_.failStream(s);
+        time_.at(time_.monotonicMs() + lastsMs, [this] {
+            trace(QStringLiteral("fault over: the sound server is back"));
+            soundDown_ = false;
+            card_.setUnreachable(false);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+void Run::scheduleFault() {
+    const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(20000, 300000)(rng_);
+    time_.at(at, [this] {
+        fault();
+        scheduleFault();
+    });
+}
+
+// The audible stations at a tuning, in the state the receiver had then, during
+// [fromMs, untilMs): true when one was on the air with its sound open.
+bool Run::legitimate(double mhz, const char** why) {
+    const HeardLevels& h = st().heardLevels;
+    const long long hz = std::llround(mhz * 1e6);
+    for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id) {
+        const HeardLevels::Tune* t = h.tune(id);
+        if (std::llround(t->mhz * 1e6) != hz) continue;
+        const HeardLevels::Tune* next = h.tune(id + 1);
+        const ReceiverTiming& rt = fair_.timing();
+        const double from = double(t->writtenMs) + rt.delayMs - rt.jitterMs / 2.0 - 1;
+        const double until = (next ? double(next->writtenMs) : double(time_.monotonicMs())) + rt.delayMs +
+                             rt.jitterMs / 2.0 + 1 + rt.tailMs + rt.decayMs;
+        const sim::ReceiverState& state = fair_.stateAt(from + rt.jitterMs + 2);
+        for (const sim::BandStation& s : fair_.band()) {
+            if (FairReceiver::strengthAt(s, state, hz) <= state.squelch) continue;
+            for (double ms = from; ms <= until; ms += 5)
+                if (s.transmitting(ms / 1000.0)) return true;
+        }
+        *why = "no station was heard there during that step";
+        return false;
+    }
+    *why = nullptr; // its tune has left the history: not judged
+    return true;
+}
+
+void Run::checkNewEntries() {
+    const SweepState& s = st().sweep;
+    if (s.resultRow < seenRow_ || (s.resultRow == seenRow_ && s.resultSlot < seenSlot_)) {
+        // A reset or a load starts the table anew.
+        seenRow_ = s.resultRow;
+        seenSlot_ = s.resultSlot;
+        return;
+    }
+    while (seenRow_ < s.resultRow || (seenRow_ == s.resultRow && seenSlot_ < s.resultSlot)) {
+        const ResultCell& c = s.resultTable.at(seenRow_, seenSlot_);
+        if (++seenSlot_ >= ResultTable::kLists) {
+            seenSlot_ = 0;
+            ++seenRow_;
+        }
+        trace(QStringLiteral("entry %1 %2").arg(mhzText(c.frequencyMHz)).arg(c.level));
+        if (c.level == kMarkerLevel || c.level <= 0) continue;
+        const char* why = nullptr;
+        if (!legitimate(c.frequencyMHz, &why))
+            fail(QStringLiteral("entry %1 MHz level %2: %3").arg(mhzText(c.frequencyMHz)).arg(c.level).arg(why));
+    }
+}
+
+double Run::displayedSweepMHz() const {
+    // Picture8: whole MHz, then kHz, in large digits.
+    const auto& texts = st().bandscanControls.frequencyDisplay->texts();
+    if (texts.size() < 2) return -1;
+    bool ok1 = false, ok2 = false;
+    const double m = texts[0].text.section(QStringLiteral("M"), 0, 0).trimmed().toDouble(&ok1);
+    const double k = texts[1].text.section(QString::fromUtf8("К"), 0, 0).trimmed().toDouble(&ok2);
+    return ok1 && ok2 ? m + k / 1000 : -1;
+}
+
+// What the receiver rests on a while after a stop: within a step of a station
+// it hears there, and what the display shows.
+void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
+    if (lineDown_ || soundDown_) return;
+    const double rx = receiverHz() / 1e6;
+    const sim::ReceiverState& state = fair_.receiver().state();
+    bool near = false;
+    for (const sim::BandStation& b : fair_.band())
+        near = near || (std::abs(b.frequencyHz / 1e6 - rx) <= stepMHz + 1e-6 &&
+                        FairReceiver::strengthAt(b, state, receiverHz()) > state.squelch);
+    const double shown = displayedSweepMHz();
+    trace(QStringLiteral("%1 rests on %2, display %3").arg(what, mhzText(rx), mhzText(shown)));
+    if (checkDisplay && std::abs(shown - rx) > 0.0011)
+        return fail(QStringLiteral("after %1 the receiver is on %2 MHz, the display shows %3")
+                        .arg(what, mhzText(rx), mhzText(shown)));
+    if (!near) fail(QStringLiteral("%1 rests on %2 MHz, not within a step of a station heard there").arg(what, mhzText(rx)));
+}
+
+void Run::checkAutoStop() {
+    if (!autoStopWatch_) return;
+    const Station& s = st();
+    if (sweeping() || s.timers.isEnabled(QStringLiteral("Timer9")) || !enabled("Command47")) return;
+    autoStopWatch_ = false;
+    // The stop stores the pair it stopped on, with the level heard.
+    const SweepState& sw = s.sweep;
+    int row = sw.resultRow, slot = sw.resultSlot - 1;
+    if (slot < 0) {
+        slot = ResultTable::kLists - 1;
+        --row;
+    }
+    if (row >= 0) {
+        const ResultCell& c = sw.resultTable.at(row, slot);
+        if (c.level <= 0)
+            return fail(
+                QStringLiteral("an auto-stop stored %1 MHz with level %2").arg(mhzText(c.frequencyMHz)).arg(c.level));
+    }
+    const double step = stepMHz();
+    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+        if (!sweeping() && enabled("Command47")) checkRest(QStringLiteral("an auto-stop"), step, true);
+    });
+}
+
+void Run::checkSeekStop() {
+    if (!seekWatch_) return;
+    const Station& s = st();
+    if (s.tuning.seekDirection != 0) return;
+    seekWatch_ = false;
+    if (lineDown_ || soundDown_) return;
+    if (seekStartSilent_ && result_.tunes == seekStartTunes_)
+        return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
+                        .arg(mhzText(receiverHz() / 1e6)));
+    const double step = s.tuning.tuneStepMHz;
+    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+        if (st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
+    });
+}
+
+
+void Run::afterEach() {
+    if (failed() || !window_) return;
+    checkNewEntries();
+    checkAutoStop();
+    checkSeekStop();
+}
+
+SoakResult Run::go() {
+    const qint64 startMs = time_.monotonicMs();
+    endMs_ = startMs + qint64(o_.hours * 3600 * 1000);
+    window_ = std::make_unique<MainWindow>(Services{&serial_, &card_, &time_, &dialogs_, &time_});
+    st().link.commandPauseMs = 0; // the start-up pauses would sleep in real time
+    rig_ = std::make_unique<remote::StationRig>(st());
+    op_ = std::make_unique<test::OperatorInput>(test::OperatorInput{st().controls});
+    window_->show();
+    time_.afterEach = [this] { afterEach(); };
+    time_.runFor(200);
+    toTab(1);
+    st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
+    press("BTNOpenCom");
+    press("Command95");
+    time_.runFor(1000);
+    scheduleOperator();
+    scheduleFault();
+    while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
+    time_.afterEach = nullptr;
+    window_->close();
+    window_.reset();
+    result_.simulatedHours = double(time_.monotonicMs() - startMs) / 3600000.0;
+    // Every file the station wrote goes into the digest: one seed, one set of files.
+    QDirIterator files(home_, QDir::Files, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext()) paths << files.next();
+    paths.sort();
+    for (const QString& p : paths) {
+        QFile f(p);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        digest_.addData(p.mid(home_.size()).toUtf8());
+        digest_.addData(f.readAll());
+    }
+    result_.digest = digest_.result().toHex();
+    return result_;
+}
+
+SoakResult runSoak(const SoakOptions& options) {
+    Run run(options);
+    return run.go();
+}
+
+} // namespace zorvan::soak
