@@ -4,6 +4,7 @@
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "platform/dialogs.h"
+#include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "platform/virtual_time.h"
 #include "remote/station_rig.h"
@@ -35,6 +36,8 @@ constexpr double kMarkerLevel = kPassMarkerLevel;
 constexpr qint64 kTraceTailMs = 3000;
 // A stop has settled (the 1 ms ticks after it have run) this long after it.
 constexpr qint64 kSettleMs = 300;
+// A station on the air this long before a stop was on while the sweep passed it.
+constexpr qint64 kSteadyMs = 4000;
 
 // Band plans the operator keys in: MHz texts as typed, step in kHz.
 constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
@@ -134,6 +137,9 @@ private:
     void checkRest(const QString& what, double stepMHz, bool checkDisplay);
     void checkAutoStop();
     void checkSeekStop();
+    void checkHold();
+    void passMarker(double mhz);
+    void checkPass(qint64 endMs);
     bool legitimate(double mhz, const char** why);
     double displayedSweepMHz() const;
     long long receiverHz() const { return fair_.receiver().state().frequencyHz; }
@@ -164,6 +170,15 @@ private:
     // What the checks follow.
     int seenRow_ = 0, seenSlot_ = 0;
     bool autoStopWatch_ = false;
+    bool holdWatched_ = false;
+    // The pass being swept: when it began, its entries, and whether the
+    // operator left it alone (a stop, a reset, a new plan or a seek cut it short).
+    struct Pass {
+        bool open = false;
+        bool clean = false;
+        qint64 startMs = 0;
+        std::vector<ResultCell> entries;
+    } pass_;
     bool seekWatch_ = false;
     qint64 seekStartedMs_ = 0;
     long long seekStartTunes_ = 0;
@@ -302,12 +317,17 @@ void Run::planAndStart() {
         type("Text2", mhzText(end));
         type("Text3", QString::fromLatin1(step));
         choose("Combo1", mode.index);
-        choose("Combo3", 0);
+        // No hold, or a hold of 10 or 30 s (each records the held station).
+        const int hold = std::uniform_int_distribution<int>(0, 3)(rng_) == 0
+                             ? std::uniform_int_distribution<int>(1, 2)(rng_)
+                             : 0;
+        choose("Combo3", hold);
         op_->scrollTo("VScroll3", -30);
         press("Command100");
         press("Command61");
-        trace(QStringLiteral("plan %1..%2 step %3 %4").arg(mhzText(start), mhzText(end), QLatin1String(step),
-                                                           QLatin1String(mode.name)));
+        trace(QStringLiteral("plan %1..%2 step %3 %4 hold %5")
+                  .arg(mhzText(start), mhzText(end), QLatin1String(step), QLatin1String(mode.name))
+                  .arg(hold));
     }
     press("Command47"); // "пуск"
 }
@@ -365,11 +385,18 @@ void Run::act() {
     ++result_.operatorActions;
     // Whatever the operator does next, a seek still running is no longer watched.
     seekWatch_ = false;
+    // A port given up after a lost line ("стоп" ends the retries) is opened again, sooner or later.
+    if (enabled("BTNOpenCom") && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
+        toTab(1);
+        press("BTNOpenCom");
+    }
     QString panel;
     for (const char* b : {"Command95", "Command96", "Command47", "Command48", "Command49", "Command52", "Command2"})
         panel += QStringLiteral(" %1:%2").arg(QLatin1String(b)).arg(enabled(b) ? "on" : "off");
     trace(QStringLiteral("operator sees%1").arg(panel));
     const int what = std::uniform_int_distribution<int>(0, 99)(rng_);
+    // Whatever the operator does but minimize or answer a client cuts the pass short.
+    if (what < 72) pass_.clean = false;
     if (what < 25) {
         planAndStart();
     } else if (what < 35) {
@@ -447,6 +474,15 @@ void Run::fault() {
         });
         break;
     default:
+        if (auto* s = card_.stream(2)) {
+            // The stream stops delivering and says nothing.
+            trace(QStringLiteral("fault: the monitoring stream stalls for %1 ms").arg(lastsMs));
+            card_.stallStream(s, true);
+            time_.at(time_.monotonicMs() + lastsMs, [this] {
+                trace(QStringLiteral("fault over: the stall ends"));
+                if (auto* s = card_.stream(2)) card_.stallStream(s, false);
+            });
+        }
         break;
     }
 }
@@ -461,28 +497,82 @@ void Run::scheduleFault() {
 
 // The audible stations at a tuning, in the state the receiver had then, during
 // [fromMs, untilMs): true when one was on the air with its sound open.
+// True when a station was on the air and audible at `mhz` during the stretch
+// of one of its tunes still in the history (a stop that tunes back stores
+// the sound of the tune before).
 bool Run::legitimate(double mhz, const char** why) {
     const HeardLevels& h = st().heardLevels;
     const long long hz = std::llround(mhz * 1e6);
+    const ReceiverTiming& rt = fair_.timing();
+    bool judged = false;
     for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id) {
         const HeardLevels::Tune* t = h.tune(id);
         if (std::llround(t->mhz * 1e6) != hz) continue;
+        judged = true;
         const HeardLevels::Tune* next = h.tune(id + 1);
-        const ReceiverTiming& rt = fair_.timing();
         const double from = double(t->writtenMs) + rt.delayMs - rt.jitterMs / 2.0 - 1;
         const double until = (next ? double(next->writtenMs) : double(time_.monotonicMs())) + rt.delayMs +
-                             rt.jitterMs / 2.0 + 1 + rt.tailMs + rt.decayMs;
+                             rt.jitterMs / 2.0 + 1;
         const sim::ReceiverState& state = fair_.stateAt(from + rt.jitterMs + 2);
         for (const sim::BandStation& s : fair_.band()) {
             if (FairReceiver::strengthAt(s, state, hz) <= state.squelch) continue;
             for (double ms = from; ms <= until; ms += 5)
                 if (s.transmitting(ms / 1000.0)) return true;
         }
-        *why = "no station was heard there during that step";
-        return false;
     }
-    *why = nullptr; // its tune has left the history: not judged
-    return true;
+    *why = judged ? "no station was heard there during that step" : nullptr;
+    return !judged;
+}
+
+// A pass begins with a marker at the first range's start and ends with one
+// where the last range ended.
+void Run::passMarker(double mhz) {
+    const PlanState& plan = st().plan;
+    const bool atFirstStart = plan.planCount > 0 && std::abs(mhz - plan.scanPlan[1].startMHz) < 1e-7;
+    if (pass_.open && !atFirstStart) checkPass(time_.monotonicMs());
+    if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), {}};
+    else pass_.open = false;
+}
+
+// Every station on the air for the whole of a pass the operator left alone,
+// audible at the step nearest to it, has an entry within a step of it.
+void Run::checkPass(qint64 endMs) {
+    if (!pass_.clean) return;
+    const PlanState& plan = st().plan;
+    for (int r = 1; r <= plan.planCount; ++r) {
+        const ScanRange& range = plan.scanPlan[r];
+        sim::ReceiverState state;
+        state.filterCode = "0" + std::to_string(int(range.filter));
+        state.squelch = range.squelch;
+        state.antennaOn = range.antenna == 0;
+        for (const sim::BandStation& b : fair_.band()) {
+            const double mhz = b.frequencyHz / 1e6;
+            if (mhz < range.startMHz || mhz > range.endMHz) continue;
+            bool steady = true;
+            for (qint64 ms = pass_.startMs; ms <= endMs && steady; ms += 20) steady = b.transmitting(ms / 1000.0);
+            if (!steady) continue;
+            // The steps the sweep tunes, from a step above the range's start (its
+            // marker's place), each rounded to whole kilohertz as it goes.
+            double nearest = 1e9;
+            for (double f = roundToKHz(range.startMHz + range.stepMHz); f <= range.endMHz + range.stepMHz;
+                 f = roundToKHz(f + range.stepMHz)) {
+                if (std::abs(f - mhz) < std::abs(nearest - mhz)) nearest = f;
+                if (range.stepMHz <= 0) break;
+            }
+            const int heard = FairReceiver::strengthAt(b, state, std::llround(nearest * 1e6));
+            if (heard < state.squelch + 20) continue; // barely above the squelch: not judged
+            bool found = false;
+            for (const ResultCell& c : pass_.entries)
+                found = found || std::abs(c.frequencyMHz - mhz) <= range.stepMHz + 1e-6;
+            if (!found)
+                return fail(QStringLiteral("the station on %1 MHz, on the air for the whole pass from %2 s and "
+                                           "heard at %3 MHz with strength %4, has no entry in the pass")
+                                .arg(mhzText(mhz))
+                                .arg(double(pass_.startMs) / 1000.0, 0, 'f', 3)
+                                .arg(mhzText(nearest))
+                                .arg(heard));
+        }
+    }
 }
 
 void Run::checkNewEntries() {
@@ -500,7 +590,9 @@ void Run::checkNewEntries() {
             ++seenRow_;
         }
         trace(QStringLiteral("entry %1 %2").arg(mhzText(c.frequencyMHz)).arg(c.level));
+        if (c.level == kMarkerLevel) passMarker(c.frequencyMHz);
         if (c.level == kMarkerLevel || c.level <= 0) continue;
+        if (pass_.open) pass_.entries.push_back(c);
         const char* why = nullptr;
         if (!legitimate(c.frequencyMHz, &why))
             fail(QStringLiteral("entry %1 MHz level %2: %3").arg(mhzText(c.frequencyMHz)).arg(c.level).arg(why));
@@ -512,8 +604,9 @@ double Run::displayedSweepMHz() const {
     const auto& texts = st().bandscanControls.frequencyDisplay->texts();
     if (texts.size() < 2) return -1;
     bool ok1 = false, ok2 = false;
-    const double m = texts[0].text.section(QStringLiteral("M"), 0, 0).trimmed().toDouble(&ok1);
-    const double k = texts[1].text.section(QString::fromUtf8("К"), 0, 0).trimmed().toDouble(&ok2);
+    // The digits are in the print form of numbers, with blanks around and between them.
+    const double m = texts[0].text.section(QStringLiteral("M"), 0, 0).remove(QLatin1Char(' ')).toDouble(&ok1);
+    const double k = texts[1].text.section(QString::fromUtf8("К"), 0, 0).remove(QLatin1Char(' ')).toDouble(&ok2);
     return ok1 && ok2 ? m + k / 1000 : -1;
 }
 
@@ -523,12 +616,21 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
     if (lineDown_ || soundDown_) return;
     const double rx = receiverHz() / 1e6;
     const sim::ReceiverState& state = fair_.receiver().state();
+    // Within a step of the centre of a station heard there; one that came on
+    // the air (or went off) while the sweep passed it may have been heard on
+    // its skirt only, and is let be.
     bool near = false;
-    for (const sim::BandStation& b : fair_.band())
-        near = near || (std::abs(b.frequencyHz / 1e6 - rx) <= stepMHz + 1e-6 &&
-                        FairReceiver::strengthAt(b, state, receiverHz()) > state.squelch);
+    const qint64 now = time_.monotonicMs();
+    for (const sim::BandStation& b : fair_.band()) {
+        if (FairReceiver::strengthAt(b, state, receiverHz()) <= state.squelch) continue;
+        bool steady = true;
+        for (qint64 ms = now - kSteadyMs; ms <= now && steady; ms += 20) steady = b.transmitting(ms / 1000.0);
+        near = near || !steady || std::abs(b.frequencyHz / 1e6 - rx) <= stepMHz + 1e-6;
+    }
     const double shown = displayedSweepMHz();
-    trace(QStringLiteral("%1 rests on %2, display %3").arg(what, mhzText(rx), mhzText(shown)));
+    trace(QStringLiteral("%1 rests on %2, display %3 (\"%4\")")
+              .arg(what, mhzText(rx), mhzText(shown),
+                   st().bandscanControls.frequencyDisplay->allText().replace(QLatin1Char('\n'), QLatin1Char('|'))));
     if (checkDisplay && std::abs(shown - rx) > 0.0011)
         return fail(QStringLiteral("after %1 the receiver is on %2 MHz, the display shows %3")
                         .arg(what, mhzText(rx), mhzText(shown)));
@@ -542,17 +644,21 @@ void Run::checkAutoStop() {
     autoStopWatch_ = false;
     // The stop stores the pair it stopped on, with the level heard.
     const SweepState& sw = s.sweep;
-    int row = sw.resultRow, slot = sw.resultSlot - 1;
-    if (slot < 0) {
-        slot = ResultTable::kLists - 1;
-        --row;
-    }
-    if (row >= 0) {
+    const double stopMHz = s.tuning.tuneMHz;
+    double level = -1;
+    for (int k = 1, row = sw.resultRow, slot = sw.resultSlot; k <= 64; ++k) {
+        if (--slot < 0) {
+            slot = ResultTable::kLists - 1;
+            if (--row < 0) break;
+        }
         const ResultCell& c = sw.resultTable.at(row, slot);
-        if (c.level <= 0)
-            return fail(
-                QStringLiteral("an auto-stop stored %1 MHz with level %2").arg(mhzText(c.frequencyMHz)).arg(c.level));
+        if (std::abs(c.frequencyMHz - stopMHz) < 1e-7 && c.level != kMarkerLevel) {
+            level = c.level;
+            break;
+        }
     }
+    if (level <= 0)
+        return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
     time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
         if (!sweeping() && enabled("Command47")) checkRest(QStringLiteral("an auto-stop"), step, true);
@@ -575,9 +681,26 @@ void Run::checkSeekStop() {
 }
 
 
+void Run::checkHold() {
+    const int hold = st().sweep.holdState;
+    if (hold == 0) {
+        holdWatched_ = false;
+        return;
+    }
+    if (holdWatched_) return;
+    holdWatched_ = true;
+    const double step = stepMHz();
+    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+        if (st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
+    });
+}
+
 void Run::afterEach() {
     if (failed() || !window_) return;
+    // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
+    if (!st().serialPort.isOpen()) pass_.clean = false;
     checkNewEntries();
+    checkHold();
     checkAutoStop();
     checkSeekStop();
 }

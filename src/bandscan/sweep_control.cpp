@@ -116,6 +116,7 @@ void StartSweep(Station& st) {
         return;
     }
     setControlText(st.bandscanControls.baseBox, QStringLiteral("база"));
+    LeaveAutoStop(st);
     // A start never clears the table: "сброс", a save and the end of scan
     // begin a new scan; anything else is a resume.
     timer(st, "Timer9", false);

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <utility>
 
 namespace zorvan {
 
@@ -150,8 +151,8 @@ void LoadRange(Station& st, int range) {
     TakeRangeValues(st, range);
     SendRangeAntenna(st, range);
     SetRangeCodes(st, range);
-    // Antenna and squelch change what is heard, whatever the frequency.
-    NoteTuneWritten(st);
+    // Antenna and squelch change what is heard, whatever the frequency (once the receiver has them).
+    if (st.serialPort.isOpen()) NoteTuneWritten(st);
 }
 
 void StoreResult(Station& st, double frequencyMHz, double level, int rowLimit, bool ordinary) {
@@ -298,6 +299,40 @@ void resumeAboveStepped(Station& st) {
 
 enum class Decision { Going, Returned, AutoStopped };
 
+// Stores what an auto-stop's run kept back (a stop, a pause or the range's end
+// that ends the sweep's run without acting on it).
+void flushRun(Station& st) {
+    SweepState& s = st.sweep;
+    for (const ResultCell& c : s.run.heldBack) storeHeard(st, c.frequencyMHz, c.level);
+    s.run = {};
+}
+
+// A run of heard steps has ended: the hold returns to its loudest step, the
+// auto-stop stops there (its pair and those above it in the run are stored by
+// the stop, in frequency order).
+Decision actOnRun(Station& st, bool autoStop, double lastDecidedMHz) {
+    SweepState& s = st.sweep;
+    SweepState::HeardRun run = std::exchange(s.run, {});
+    if (!autoStop) {
+        returnTo(st, run.bestMHz);
+        return Decision::Returned;
+    }
+    s.afterAutoStop.clear();
+    for (const ResultCell& c : run.heldBack) {
+        if (c.frequencyMHz < run.bestMHz) storeHeard(st, c.frequencyMHz, c.level);
+        else if (c.frequencyMHz > run.bestMHz) s.afterAutoStop.push_back(c);
+    }
+    // "пуск" goes on above the last step decided, not through the run again;
+    // the steps tuned after it are stepped again.
+    s.resumeAboveMHz = lastDecidedMHz;
+    st.tuning.tuneMHz = run.bestMHz;
+    st.recorder.signalLevel = run.bestLevel;
+    s.autoStopLevel = run.bestLevel;
+    timer(st, "Timer3", false);
+    timer(st, "Timer9", true);
+    return Decision::AutoStopped;
+}
+
 // Decides the pending steps in order, as far as their sound is in (or all of
 // them, with what there is, when `final`).
 Decision decideSteps(Station& st, bool final) {
@@ -320,26 +355,30 @@ Decision decideSteps(Station& st, bool final) {
         const double level =
             h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
         FeedSweepStep(st, t->mhz, level);
-        if (!h.any()) continue;
-        if (!final && s.autoStopArmed && level > 1 / gain(st)) {
-            // The rest is stepped again after the stop; its stop stores this pair.
-            st.tuning.tuneMHz = t->mhz;
-            st.recorder.signalLevel = level;
-            timer(st, "Timer3", false);
-            timer(st, "Timer9", true);
-            decided = s.pendingSteps.size();
-            outcome = Decision::AutoStopped;
-            break;
+        const bool autoStop = !final && s.autoStopArmed;
+        const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
+        const bool inRun = (autoStop && level > 1 / gain(st)) || (holds && level > threshold);
+        if (inRun) {
+            if (!s.run.active || level > s.run.bestLevel) {
+                s.run.bestMHz = t->mhz;
+                s.run.bestLevel = level;
+            }
+            s.run.active = true;
+            if (autoStop) s.run.heldBack.push_back(ResultCell{t->mhz, level});
+            else storeHeard(st, t->mhz, level);
+            continue;
         }
-        storeHeard(st, t->mhz, level);
-        if (!final && range.holdCode > 0 && level > threshold && id > s.lastTuneBeforeReturn) {
+        if (h.any()) storeHeard(st, t->mhz, level);
+        if (s.run.active && (autoStop || holds)) {
+            // The rest is stepped again after a stop or a hold.
             ++decided;
-            returnTo(st, t->mhz);
-            outcome = Decision::Returned;
+            outcome = actOnRun(st, autoStop, t->mhz);
+            if (outcome == Decision::AutoStopped) decided = s.pendingSteps.size();
             break;
         }
     }
     s.pendingSteps.erase(s.pendingSteps.begin(), s.pendingSteps.begin() + std::ptrdiff_t(decided));
+    if (final) flushRun(st);
     return outcome;
 }
 
@@ -374,10 +413,12 @@ void SettleSweep(Station& st) {
     st.sweep.drainTicks = 0;
     // A return or a hold being ended goes on above what was stepped.
     if (st.sweep.confirmTune != 0 || st.sweep.holdState != 0) resumeAboveStepped(st);
+    else st.sweep.resumeAboveMHz = 0; // an auto-stop's place is not a later start's
 }
 
 void RewindUnheardSteps(Station& st) {
     SweepState& s = st.sweep;
+    flushRun(st);
     if (s.pendingSteps.empty() || s.confirmTune != 0) return;
     if (const HeardLevels::Tune* first = st.heardLevels.tune(s.pendingSteps.front()))
         st.tuning.tuneMHz = roundToKHz(first->mhz - st.plan.activeRange.stepMHz);
@@ -411,6 +452,13 @@ void SweepStep(Station& st) {
     if (s.drainTicks > 0) {
         // The range's last steps are tuned: its end waits for their sound.
         if (!s.pendingSteps.empty() && ++s.drainTicks <= kMaxDrainTicks) return;
+        // A station heard up to the range's end is acted on there.
+        if (s.run.active && s.pendingSteps.empty() && (s.autoStopArmed || range.holdCode > 0)) {
+            s.drainTicks = 0;
+            const double lastMHz = s.run.heldBack.empty() ? st.tuning.tuneMHz : s.run.heldBack.back().frequencyMHz;
+            actOnRun(st, s.autoStopArmed, lastMHz);
+            return;
+        }
         SettleSweep(st);
         if (s.sweepActive) switchRange(st);
         return;
@@ -478,15 +526,23 @@ void EndHoldByOperator(Station& st) {
 
 void AutoStopStep(Station& st) {
     double& f = st.tuning.tuneMHz;
+    SweepState& s = st.sweep;
     timer(st, "Timer3", false);
-    StoreResult(st, f, st.recorder.signalLevel, kMarkerRowLimit, false);
+    StoreResult(st, f, std::exchange(s.autoStopLevel, 0), kMarkerRowLimit, false);
+    for (const ResultCell& c : std::exchange(s.afterAutoStop, {})) storeHeard(st, c.frequencyMHz, c.level);
     st.bandscanControls.startButton->setEnabled(true);
     ShowSweepFrequency(st, f, QStringLiteral("Mгц"));
     setControlText(st.bandscanControls.sweepFrequencyBox, generalNumber(f));
+    // The receiver stays on what was heard; "пуск" steps on above the run.
     f = roundToKHz(f);
     tune(st);
-    f = roundToKHz(f + st.plan.activeRange.stepMHz);
     timer(st, "Timer9", false);
+}
+
+void LeaveAutoStop(Station& st) {
+    SweepState& s = st.sweep;
+    if (s.resumeAboveMHz <= 0 || s.confirmTune != 0 || s.holdState != 0) return;
+    resumeAboveStepped(st);
 }
 
 } // namespace zorvan

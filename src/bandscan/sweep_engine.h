@@ -57,6 +57,8 @@ void SettleSweep(Station& station);
 void RewindUnheardSteps(Station& station);
 void HoldTick(Station& station);
 void AutoStopStep(Station& station);
+// "пуск" after an auto-stop: the sweep goes on above the last step it decided.
+void LeaveAutoStop(Station& station);
 // Ends a hold as its deadline would: recording stopped, the sweep goes on above
 // what it had stepped. Used by "пуск" to end a hold of code 6.
 void EndHoldByOperator(Station& station);

@@ -75,6 +75,22 @@ struct SweepState {
     bool holdUntilOperator = false; // hold code 6: ends by "пуск" or "стоп"
     bool holdRecording = false;     // the hold records into a file of its own
     bool autoStopArmed = false;
+    // The level of the step an auto-stop stopped on, stored with it by the stop
+    // (the meter's signal level moves on every tick in between).
+    double autoStopLevel = 0;
+    // A station is heard on several steps in a row, loudest at its centre: a
+    // hold or an auto-stop waits for the run of heard steps to end and acts on
+    // its loudest step. An auto-stop's run keeps its entries back, so that the
+    // table stays in frequency order with the stop's own pair among them.
+    struct HeardRun {
+        bool active = false;
+        double bestMHz = 0;
+        double bestLevel = 0;
+        std::vector<ResultCell> heldBack; // auto-stop: the run's steps, not stored yet
+    };
+    HeardRun run;
+    // Entries above an auto-stop's frequency in its run, stored after its own pair.
+    std::vector<ResultCell> afterAutoStop;
     bool savedSinceStart = false;
     bool rangeSwitched = false;
     std::array<double, kSignalLogSize + 1> signalLog{}; // 1 newest

@@ -127,8 +127,8 @@ void tune(Station& st, const ChannelRecord& e, double f) {
     st.panel.squelchLevel = e.squelch;
     st.panel.squelchCommand =
         BuildLevelCommand(QString::fromLatin1(kSquelchLevelPrefix), int(floorInt(e.squelch)));
-    st.serialPort.SendText(st.panel.squelchCommand);
-    st.channels.scan.tuneId = NoteTuneWritten(st);
+    // Judged by the sound after its own tune; one that never reached the receiver hears nothing.
+    st.channels.scan.tuneId = st.serialPort.SendText(st.panel.squelchCommand) > 0 ? NoteTuneWritten(st) : 0;
     st.channels.scan.judgedUntilMs = 0;
 }
 

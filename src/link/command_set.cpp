@@ -52,8 +52,9 @@ void SendTuneCommand(Station& station) {
                     t.tuneHzDigits + t.modeCode + t.filterCode + QStringLiteral("00") + QLatin1String(kLineEnd);
     if (t.tuneCommand == t.lastSentTuneCommand) return;
     t.lastSentTuneCommand = t.tuneCommand;
-    station.serialPort.SendText(t.tuneCommand);
-    NoteTuneWritten(station);
+    // A tune that never reached the receiver (port closed, line gone) changes
+    // nothing it hears: what comes in is still the sound of the tune before.
+    if (station.serialPort.SendText(t.tuneCommand) > 0) NoteTuneWritten(station);
 }
 
 HeardLevels::Id NoteTuneWritten(Station& station) {

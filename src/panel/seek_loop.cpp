@@ -25,6 +25,8 @@ constexpr double kHoldUnitDays = 0.00001;
 constexpr qint64 kSeekStepSoundMs = 30;
 
 constexpr double kSeekStopPercent = 30;
+// How much of the latest sound decides whether a seek starts on a signal.
+constexpr qint64 kSeekStartJudgedMs = 80;
 
 // A signal stops the seek: above 1 / gain, or above 30 % of the scale however low the gain.
 bool heardAboveNothing(Station& st, const HeardLevels::Heard& h) {
@@ -56,10 +58,12 @@ void stopOnHeardStep(Station& st) {
 }
 
 // A seek asked for on a signal does not move: the frequency it starts on is
-// judged by its own sound first (when some has come in).
+// judged by its own latest sound (when some has come in), not by a
+// transmission that ended seconds ago.
 void stayOnHeardStart(Station& st) {
     const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
-    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start)) &&
+    const qint64 latestFromMs = qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs;
+    if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start, latestFromMs)) &&
         !IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz))
         st.tuning.seekDirection = 0;
 }

@@ -15,8 +15,10 @@ namespace zorvan::test {
 // "сканирование диапазона" pressed: the band-scan panel as the operator finds
 // it. Bytes written on the way there are dropped.
 struct BandScanRig : WindowRig {
-    explicit BandScanRig(const QLocale& locale = LocaleGuard::point(), SerialDevice* device = nullptr)
-        : WindowRig(device), localeGuard(locale) {
+    // `virtualTime`: the window's timers run on it (the test lets time pass).
+    explicit BandScanRig(const QLocale& locale = LocaleGuard::point(), SerialDevice* device = nullptr,
+                         VirtualTime* virtualTime = nullptr)
+        : WindowRig(device, nullptr, nullptr, virtualTime), localeGuard(locale) {
         if (!device) {
             int error = 0;
             serial.open(QStringLiteral("/dev/ttyS2"), error);

@@ -506,6 +506,34 @@ TEST(SweepEngine, AutoStopHaltsOnEveryHeardFrequencyUntilStop) {
     EXPECT_DOUBLE_EQ(cells[1].frequencyMHz, 100.6);
 }
 
+// With every timer running in its order, the 1 ms ticks between the steps
+// included: the stop rests on the heard frequency, stores the level heard
+// there (not the meter's reading of a later tick), and "пуск" goes on above
+// the step that ended the station's run of heard steps.
+TEST(SweepEngine, OnVirtualTimeAnAutoStopRestsOnTheHeardFrequencyWithItsLevel) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, oneStation(100.3, 20000));
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    rig.press("Command52");
+    rig.press("Command47");
+    ASSERT_TRUE(time.runUntil([&] { return rig.enabled("Command47"); }, time.monotonicMs() + 5000));
+    time.runFor(500);
+    QByteArray lastTune;
+    for (const QByteArray& w : rig.serial.writes)
+        if (w.startsWith("K0")) lastTune = w;
+    EXPECT_EQ(lastTune, nfmTune(100.3)) << "the receiver rests on what was heard";
+    rig.take();
+    const SweepState& s = rig.station().sweep;
+    const ResultCell stored = rig.cell(s.resultSlot > 0 ? s.resultRow : s.resultRow - 1,
+                                       s.resultSlot > 0 ? s.resultSlot - 1 : ResultTable::kLists - 1);
+    EXPECT_DOUBLE_EQ(stored.frequencyMHz, 100.3);
+    EXPECT_DOUBLE_EQ(stored.level, LevelOfPeak(rig.station(), 20000));
+    rig.press("Command47");
+    time.runFor(31);
+    EXPECT_TRUE(rig.take().endsWith(nfmTune(100.35)));
+}
+
 TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {
     BandScanRig rig;
     PlanState& plan = rig.station().plan;

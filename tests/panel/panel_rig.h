@@ -30,7 +30,9 @@ private:
 // in receiver-control mode (tab 1, then "управление приёмником"), as the
 // operator finds it; the bytes of getting there are dropped.
 struct PanelRig : WindowRig {
-    explicit PanelRig(const QLocale& locale = LocaleGuard::point()) : localeGuard(locale) {
+    // `virtualTime`: the window's timers run on it (the test lets time pass).
+    explicit PanelRig(const QLocale& locale = LocaleGuard::point(), VirtualTime* virtualTime = nullptr)
+        : WindowRig(nullptr, nullptr, nullptr, virtualTime), localeGuard(locale) {
         int error = 0;
         serial.open(QStringLiteral("/dev/ttyS2"), error);
         window->show();

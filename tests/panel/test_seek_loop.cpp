@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zorvan::test {
 namespace {
@@ -32,6 +33,42 @@ TEST(SeekLoop, StepZeroDoesNotMoveButStillRedraws) {
     EXPECT_EQ(rig.take(), QByteArray());
     EXPECT_EQ(rig.textsAt("Picture3", 4000, 200), QStringList{"время  14-07-12"});
     EXPECT_EQ(rig.station().tuning.seekDirection, 1);
+}
+
+// On virtual time, the seek's own ticks among the window's: ">>>" pressed on a
+// station goes nowhere while it is heard now, and leaves at once when it went
+// quiet a second ago (its sound still in the history does not count).
+TEST(SeekLoop, OnVirtualTimeASeekStaysOnlyOnWhatIsHeardNow) {
+    struct Case {
+        const char* name;
+        bool quietBeforeSeek;
+    };
+    for (const Case c : {Case{"heard now", false}, Case{"quiet for a second", true}}) {
+        SCOPED_TRACE(c.name);
+        VirtualTime time;
+        PanelRig rig(LocaleGuard::point(), &time);
+        qint64 quietFromMs = std::numeric_limits<qint64>::max();
+        VirtualReceiverSound sound(rig, time, [&](double f, qint64 atMs) {
+            return std::abs(f - 145.5) < 0.0075 && atMs < quietFromMs ? 20000 : 0;
+        });
+        rig.click("Command18"); // NFM
+        enter(rig, "145.5");
+        rig.click("Command33"); // step 10 kHz
+        time.runFor(2000);
+        if (c.quietBeforeSeek) {
+            quietFromMs = time.monotonicMs();
+            time.runFor(1200);
+        }
+        rig.take();
+        rig.click("Command2");
+        time.runFor(300);
+        if (c.quietBeforeSeek) {
+            EXPECT_TRUE(rig.take().contains("K00145510000")) << "the seek steps off the quiet frequency";
+        } else {
+            EXPECT_EQ(rig.take(), QByteArray());
+            EXPECT_EQ(rig.station().tuning.seekDirection, 0);
+        }
+    }
 }
 
 TEST(SeekLoop, SeekMovesOneStepPerTickAndWritesEachFrequency) {

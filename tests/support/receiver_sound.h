@@ -34,7 +34,10 @@ struct ReceiverSound {
     // The clock moves on by `ms`; the sound captured until `lagMs` ago is delivered.
     void advance(int ms) {
         rig.clock.advanceMs(ms);
-        const qint64 deliverable = rig.clock.monotonicMs() - lagMs;
+        deliverUntil(rig.clock.monotonicMs() - lagMs);
+    }
+    // Delivers the sound captured until `deliverable`, in whole chunks.
+    void deliverUntil(qint64 deliverable) {
         for (; fedUntilMs + kChunkMs <= deliverable; fedUntilMs += kChunkMs) {
             const int peak = band(tunedAt(fedUntilMs), fedUntilMs);
             QByteArray bytes(kChunkFrames * 4, '\0');
@@ -61,6 +64,24 @@ struct ReceiverSound {
     int delayMs;
     int lagMs;
     qint64 fedUntilMs = 0;
+};
+
+// The same sound on virtual time: a chunk is handed over every 10 ms as the
+// time runs, `lagMs` after it was captured, among the window's own timers.
+struct VirtualReceiverSound : ReceiverSound {
+    VirtualReceiverSound(WindowRig& r, VirtualTime& t, std::function<int(double mhz, qint64 atMs)> b,
+                         int delay = 40, int lag = 25)
+        : ReceiverSound(r, std::move(b), delay, lag), time(t) {
+        fedUntilMs = time.monotonicMs();
+        next();
+    }
+    void next() {
+        time.at(time.monotonicMs() + kChunkMs, [this] {
+            deliverUntil(time.monotonicMs() - lagMs);
+            next();
+        });
+    }
+    VirtualTime& time;
 };
 
 // A band with one station: `peak` within `halfWidthMHz` of `mhz`, silence elsewhere.
