@@ -62,10 +62,7 @@ QString figures(const std::vector<double>& ms) {
 RoundsJudged JudgeRounds(const std::vector<double>& roundsMs) {
     RoundsJudged j;
     j.medianMs = medianOf(roundsMs);
-    std::vector<double> deviations;
-    for (double ms : roundsMs) deviations.push_back(std::abs(ms - j.medianMs));
-    j.boundMs = std::max(kLeastOutlierMs, 3 * medianOf(deviations));
-    for (double ms : roundsMs) (std::abs(ms - j.medianMs) > j.boundMs ? j.outliersMs : j.keptMs).push_back(ms);
+    for (double ms : roundsMs) (std::abs(ms - j.medianMs) > kOutlierMs ? j.outliersMs : j.keptMs).push_back(ms);
     return j;
 }
 
@@ -185,24 +182,17 @@ void DelayMeasurement::judge() {
     if (disagree && int(r.risesMs.size()) < request_.maxRounds) return; // more rounds
     if (disagree) {
         const RoundsJudged& j = r.rises.disagree() ? r.rises : r.falls;
-        fail(QStringLiteral("замеры расходятся: %1 из %2 %3 дальше %4 мс от медианы %5 мс, больше четверти")
+        fail(QStringLiteral("замеры расходятся: %1 из %2 %3 дальше %4 мс от медианы %5 мс, больше трети")
                  .arg(j.outliersMs.size())
                  .arg(r.risesMs.size())
                  .arg(r.rises.disagree() ? QStringLiteral("подъёмов") : QStringLiteral("спадов"))
-                 .arg(j.boundMs, 0, 'f', 1)
+                 .arg(kOutlierMs)
                  .arg(j.medianMs, 0, 'f', 1));
         return;
     }
     const auto [earliest, latest] = std::minmax_element(r.rises.keptMs.begin(), r.rises.keptMs.end());
-    const int spread = int(std::ceil(*latest - *earliest)) + HeardLevels::kBlockMs;
-    if (spread > kMaxSpreadMs) {
-        fail(QStringLiteral("подъёмы разбросаны на %1 мс, больше %2 мс: шаги развёртки не различить")
-                 .arg(spread)
-                 .arg(kMaxSpreadMs));
-        return;
-    }
+    r.spreadMs = int(std::ceil(*latest - *earliest)) + HeardLevels::kBlockMs;
     r.delayMs = int(std::lround((*earliest + *latest) / 2));
-    r.spreadMs = spread;
     r.fallMs = int(std::lround(medianOf(r.falls.keptMs)));
     r.ok = true;
     r.done = true;
@@ -275,9 +265,8 @@ int RunDelayMeasurement(Station& st, const DelayOptions& options) {
         print(QStringLiteral("Спады, мс: %1").arg(figures(r.fallsMs)));
     }
     if (!r.rises.outliersMs.empty() || !r.falls.outliersMs.empty())
-        print(QStringLiteral("Выбросы (дальше %1 и %2 мс от медиан подъёмов и спадов), не в счёт: %3 / %4")
-                  .arg(r.rises.boundMs, 0, 'f', 1)
-                  .arg(r.falls.boundMs, 0, 'f', 1)
+        print(QStringLiteral("Выбросы (дальше %1 мс от медианы), не в счёт: подъёмы %2, спады %3")
+                  .arg(kOutlierMs)
                   .arg(r.rises.outliersMs.empty() ? QStringLiteral("—") : figures(r.rises.outliersMs),
                        r.falls.outliersMs.empty() ? QStringLiteral("—") : figures(r.falls.outliersMs)));
     if (!r.ok) {

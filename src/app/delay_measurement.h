@@ -18,21 +18,22 @@ struct DelayRequest {
     QString modeCode = QStringLiteral("05");   // NFM
     QString filterCode = QStringLiteral("02"); // 15 kHz
     int rounds = 8;      // rounds taken when they agree
-    int maxRounds = 16;  // rounds taken at most while they disagree
+    int maxRounds = 24;  // rounds taken at most while they disagree
 };
 
-// How a set of rounds is judged. The median decides: a round further from it
-// than three times the rounds' median absolute deviation, and at least
-// kLeastOutlierMs, is an outlier and left out. The rounds disagree when more
-// than one in four is an outlier.
+// How a set of rounds is judged. The median decides: a round further than
+// kOutlierMs from it is an outlier and left out. Lateness on a busy machine
+// comes in one direction only, so the median stays with the receiver's own
+// figure while fewer than half the rounds are late; the rounds disagree when
+// more than one in three is an outlier. The kept rounds lie within 20 ms of
+// each other, what a 30 ms sweep step can bear.
 struct RoundsJudged {
     double medianMs = 0;
-    double boundMs = 0;          // how far from the median a round may lie
     std::vector<double> keptMs;  // the rounds within the bound, in order
     std::vector<double> outliersMs;
-    bool disagree() const { return outliersMs.size() * 4 > keptMs.size() + outliersMs.size(); }
+    bool disagree() const { return outliersMs.size() * 3 > keptMs.size() + outliersMs.size(); }
 };
-inline constexpr double kLeastOutlierMs = 10;
+inline constexpr double kOutlierMs = 10;
 RoundsJudged JudgeRounds(const std::vector<double>& roundsMs);
 
 struct DelayResult {
@@ -66,8 +67,8 @@ struct DelayResult {
 // The rounds start once the capture brings sound. One late round (a busy
 // machine) must not make every later decision wrong: the rounds are judged by
 // their median (JudgeRounds); with too many outliers more rounds are taken,
-// up to `maxRounds`, and if they still disagree, or the kept rises spread
-// wider than kMaxSpreadMs, nothing is kept and `why` says so. A round in
+// up to `maxRounds`, and if they still disagree nothing is kept and `why`
+// says so. A round in
 // which the station is not heard is taken again, three times at most.
 //
 // Driven by `step()` at any pace (it reads the station's clock and its heard
@@ -87,8 +88,6 @@ class DelayMeasurement {
     static constexpr int kSoundFlowingMs = 200;
     // Rounds in which the station is not heard before the measurement gives up.
     static constexpr int kMaxFailedRounds = 3;
-    // Rises spread wider than this tell no sweep step from its neighbours.
-    static constexpr int kMaxSpreadMs = 100;
 
   private:
     void tune(double mhz);

@@ -69,10 +69,9 @@ TEST(DelayMeasurement, FindsTheReceiversDelayAndFallWhateverTheServersLag) {
 }
 
 // Late rounds (a busy machine: the station's sound came 320 ms late) are
-// judged by the median: one is left out; with more than one round in four
+// judged by the median: one is left out; with more than one round in three
 // late, more rounds are taken until they agree; rounds that still disagree
-// after the most rounds, or that spread wider than a sweep step can bear,
-// keep nothing and say why.
+// after the most rounds keep nothing and say why.
 TEST(DelayMeasurement, LateRoundsAreLeftOutOrTheMeasurementSaysTheyDisagree) {
     const struct {
         const char* name;
@@ -83,9 +82,9 @@ TEST(DelayMeasurement, LateRoundsAreLeftOutOrTheMeasurementSaysTheyDisagree) {
         const char* why;
     } cases[] = {
         {"one late round", {3}, true, 8, 1, ""},
-        {"three late in eight: four more rounds", {2, 4, 6}, true, 12, 3, ""},
-        {"five late in sixteen", {2, 4, 6, 9, 11}, false, 16, 5, "замеры расходятся"},
-        {"every other round late", {1, 3, 5, 7, 9, 11, 13, 15}, false, 8, 0, "разбросаны"},
+        {"three late in eight: one more round", {2, 4, 6}, true, 9, 3, ""},
+        {"nine late in twenty-four", {2, 4, 6, 9, 11, 14, 17, 20, 23}, false, 24, 9, "замеры расходятся"},
+        {"every other round late", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}, false, 24, 24, "замеры расходятся"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,16 +106,16 @@ TEST(DelayMeasurement, LateRoundsAreLeftOutOrTheMeasurementSaysTheyDisagree) {
     }
 }
 
-// The rule by itself: the median judges, a round further than three median
-// absolute deviations (and 10 ms) from it is an outlier.
+// The rule by itself: the median judges, a round further than 10 ms from it
+// is an outlier, more than one in three of them is disagreement.
 TEST(DelayMeasurement, RoundsAreJudgedByTheirMedian) {
     const RoundsJudged loaded = JudgeRounds({362, 8, 10, 8, 7, 11, 9, 7});
     EXPECT_DOUBLE_EQ(loaded.medianMs, 8.5);
     EXPECT_EQ(loaded.outliersMs, std::vector<double>{362});
     EXPECT_FALSE(loaded.disagree());
-    const RoundsJudged scattered = JudgeRounds({80, 120, 95, 110, 85, 100, 115, 90});
-    EXPECT_TRUE(scattered.outliersMs.empty()) << "a receiver that varies widely is not cut down";
-    EXPECT_TRUE(JudgeRounds({8, 300, 9, 310, 8, 320, 10, 9}).disagree());
+    EXPECT_FALSE(JudgeRounds({8, 300, 9, 310, 8, 10, 9, 7, 11}).disagree()) << "three in nine";
+    EXPECT_TRUE(JudgeRounds({8, 300, 9, 310, 8, 320, 10, 9}).disagree()) << "three in eight";
+    EXPECT_TRUE(JudgeRounds({80, 120, 95, 110, 85, 100, 115, 90}).disagree()) << "scattered wider than a sweep step";
 }
 
 // The rounds start only once the capture brings sound: a stream slow to start

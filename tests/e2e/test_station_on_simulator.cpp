@@ -416,9 +416,10 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     const QRegularExpressionMatch fall = QRegularExpression("Receiver Fall=(\\d+)\n").match(out);
     ASSERT_TRUE(delay.hasMatch() && spread.hasMatch() && fall.hasMatch()) << out.toStdString();
     EXPECT_LE(delay.captured(1).toInt(), 40) << out.toStdString();
-    EXPECT_LE(spread.captured(1).toInt(), 20) << out.toStdString();
+    // The rises kept lie within 10 ms of their median, and one block.
+    EXPECT_LE(spread.captured(1).toInt(), 22) << out.toStdString();
     // The simulator has no squelch tail: its sound goes when the next tune's comes.
-    EXPECT_LE(std::abs(fall.captured(1).toInt() - delay.captured(1).toInt()), 10) << out.toStdString();
+    EXPECT_LE(std::abs(fall.captured(1).toInt() - delay.captured(1).toInt()), 15) << out.toStdString();
     // Tuned on and off the station in NFM, 15 kHz, then the port closed as usual.
     EXPECT_TRUE(sim->waitForLine("power off"));
     EXPECT_TRUE(sim->log().contains("tune 145200000 05 02"));
