@@ -24,8 +24,10 @@ struct ReceiverSound {
         : rig(r), band(std::move(b)), delayMs(delay), lagMs(lag) {
         rig.clock.setMonotonicMs(100000);
         fedUntilMs = rig.clock.monotonicMs();
-        // The station is set up for its receiver, as an operator's measurement would set it.
+        // The station is set up for its receiver, as an operator's measurement
+        // would set it: its sound goes when the next tune's comes.
         rig.station().heardLevels.setReceiverDelayMs(delay);
+        rig.station().heardLevels.setReceiverFallMs(delay);
     }
 
     // The tune in effect at the receiver's output at `atMs` (0 before any) and since when.
