@@ -41,7 +41,30 @@ void print(const QString& text) {
     std::fflush(stdout);
 }
 
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The station stands out of the quiet level enough for a rise or a fall to mean anything.
+bool standsOut(double on, double off) { return on >= 2 * off && on - off >= kLeastStationPeak; }
+
+QString figures(const std::vector<double>& ms) {
+    QStringList texts;
+    for (double m : ms) texts << QString::number(m, 'f', 1);
+    return texts.join(QLatin1Char(' '));
+}
+
 } // namespace
+
+RoundsJudged JudgeRounds(const std::vector<double>& roundsMs) {
+    RoundsJudged j;
+    j.medianMs = medianOf(roundsMs);
+    for (double ms : roundsMs) (std::abs(ms - j.medianMs) > kOutlierMs ? j.outliersMs : j.keptMs).push_back(ms);
+    return j;
+}
 
 DelayMeasurement::DelayMeasurement(Station& station, DelayRequest request)
     : st_(station), request_(std::move(request)) {}
@@ -65,58 +88,114 @@ void DelayMeasurement::fail(const QString& why) {
     result_.why = why;
 }
 
+bool DelayMeasurement::soundIsIn(qint64 untilMs) {
+    if (st_.heardLevels.capturedUntilMs() >= double(untilMs)) return true;
+    if (st_.services.clock->monotonicMs() >= untilMs + kSoundLateMs)
+        fail(QStringLiteral("звук не приходит: мониторинг ничего не слышит"));
+    return false;
+}
+
 bool DelayMeasurement::step() {
     if (result_.done) return false;
-    if (tuneId_ == 0) {
-        tune(request_.offMHz);
-        return true;
-    }
     const qint64 now = st_.services.clock->monotonicMs();
-    const qint64 dwellEnd = writtenMs_ + kDwellMs;
-    if (now < dwellEnd) return true;
-    if (st_.heardLevels.capturedUntilMs() < double(dwellEnd)) {
-        if (now >= dwellEnd + kSoundLateMs)
-            fail(QStringLiteral("звук не приходит: мониторинг ничего не слышит"));
+    if (startMs_ < 0) startMs_ = now;
+    if (tuneId_ == 0) {
+        // A stream that is still starting brings nothing, or silence on a
+        // timeline not yet settled: it would be taken for a missing station.
+        if (soundIsIn(startMs_ + kSoundFlowingMs)) tune(request_.offMHz);
         return !result_.done;
     }
+    const qint64 dwellEnd = writtenMs_ + kDwellMs;
+    if (now < dwellEnd || !soundIsIn(dwellEnd)) return !result_.done;
     const double peak = st_.heardLevels.heard(tuneId_, writtenMs_ + kDwellMs / 2).peak;
-    if (on_) {
-        result_.onPeak = peak;
-        finishRound();
-    } else {
-        result_.offPeak = peak;
-        on_ = true;
-        tune(request_.onMHz);
-    }
+    if (on_)
+        heardOn(peak);
+    else
+        heardOff(peak);
     return !result_.done;
 }
 
-void DelayMeasurement::finishRound() {
-    const double on = result_.onPeak, off = result_.offPeak;
-    if (on < 2 * off || on - off < kLeastStationPeak) {
-        fail(QStringLiteral("на %1 МГц нет устойчивой станции: пик %2 на ней и %3 на %4 МГц")
-                 .arg(megahertz(request_.onMHz))
-                 .arg(on)
-                 .arg(off)
-                 .arg(megahertz(request_.offMHz)));
+void DelayMeasurement::heardOn(double peak) {
+    result_.onPeak = peak;
+    const double off = lastOffPeak_;
+    rise_ = standsOut(peak, off) ? st_.heardLevels.riseAfterMs(tuneId_, (peak + off) / 2) : -1;
+    if (!standsOut(peak, off)) {
+        roundFailed_ = true;
+        roundWhy_ = QStringLiteral("на %1 МГц нет устойчивой станции: пик %2 на ней и %3 на %4 МГц")
+                        .arg(megahertz(request_.onMHz))
+                        .arg(peak)
+                        .arg(off)
+                        .arg(megahertz(request_.offMHz));
+    } else if (rise_ < 0) {
+        roundFailed_ = true;
+        roundWhy_ = QStringLiteral("станция на %1 МГц пропала во время замера").arg(megahertz(request_.onMHz));
+    }
+    on_ = false;
+    tune(request_.offMHz);
+}
+
+void DelayMeasurement::heardOff(double peak) {
+    result_.offPeak = peak;
+    // The first tune off only finds the quiet level; each later one ends a round.
+    if (inRound_) {
+        double fall = -1;
+        if (!roundFailed_ && !standsOut(result_.onPeak, peak)) {
+            roundFailed_ = true;
+            roundWhy_ = QStringLiteral("на %1 МГц не тихо после станции: пик %2 на ней и %3 на %4 МГц")
+                            .arg(megahertz(request_.offMHz))
+                            .arg(result_.onPeak)
+                            .arg(peak)
+                            .arg(megahertz(request_.onMHz));
+        } else if (!roundFailed_) {
+            fall = st_.heardLevels.fallAfterMs(tuneId_, peak + (result_.onPeak - peak) / 10, double(writtenMs_ + kDwellMs));
+            if (fall < 0) {
+                roundFailed_ = true;
+                roundWhy_ = QStringLiteral("станция на %1 МГц пропала во время замера").arg(megahertz(request_.onMHz));
+            }
+        }
+        if (roundFailed_) {
+            if (++result_.failedRounds >= kMaxFailedRounds) {
+                fail(roundWhy_);
+                return;
+            }
+        } else {
+            result_.risesMs.push_back(rise_);
+            result_.fallsMs.push_back(fall);
+            if (int(result_.risesMs.size()) >= request_.rounds) {
+                judge();
+                if (result_.done) return;
+            }
+        }
+    }
+    inRound_ = true;
+    roundFailed_ = false;
+    lastOffPeak_ = peak;
+    on_ = true;
+    tune(request_.onMHz);
+}
+
+void DelayMeasurement::judge() {
+    DelayResult& r = result_;
+    r.rises = JudgeRounds(r.risesMs);
+    r.falls = JudgeRounds(r.fallsMs);
+    const bool disagree = r.rises.disagree() || r.falls.disagree();
+    if (disagree && int(r.risesMs.size()) < request_.maxRounds) return; // more rounds
+    if (disagree) {
+        const RoundsJudged& j = r.rises.disagree() ? r.rises : r.falls;
+        fail(QStringLiteral("замеры расходятся: %1 из %2 %3 дальше %4 мс от медианы %5 мс, больше трети")
+                 .arg(j.outliersMs.size())
+                 .arg(r.risesMs.size())
+                 .arg(r.rises.disagree() ? QStringLiteral("подъёмов") : QStringLiteral("спадов"))
+                 .arg(kOutlierMs)
+                 .arg(j.medianMs, 0, 'f', 1));
         return;
     }
-    const double rise = st_.heardLevels.riseAfterMs(tuneId_, (on + off) / 2);
-    if (rise < 0) {
-        fail(QStringLiteral("станция на %1 МГц пропала во время замера").arg(megahertz(request_.onMHz)));
-        return;
-    }
-    result_.risesMs.push_back(rise);
-    if (++round_ < request_.rounds) {
-        on_ = false;
-        tune(request_.offMHz);
-        return;
-    }
-    const auto [earliest, latest] = std::minmax_element(result_.risesMs.begin(), result_.risesMs.end());
-    result_.delayMs = int(std::lround((*earliest + *latest) / 2));
-    result_.spreadMs = int(std::ceil(*latest - *earliest)) + HeardLevels::kBlockMs;
-    result_.ok = true;
-    result_.done = true;
+    const auto [earliest, latest] = std::minmax_element(r.rises.keptMs.begin(), r.rises.keptMs.end());
+    r.spreadMs = int(std::ceil(*latest - *earliest)) + HeardLevels::kBlockMs;
+    r.delayMs = int(std::lround((*earliest + *latest) / 2));
+    r.fallMs = int(std::lround(medianOf(r.falls.keptMs)));
+    r.ok = true;
+    r.done = true;
 }
 
 bool ParseDelayOptions(const QStringList& args, DelayOptions& o, QString& why) {
@@ -181,20 +260,30 @@ int RunDelayMeasurement(Station& st, const DelayOptions& options) {
     CloseReceiverPort(st);
 
     const DelayResult& r = m.result();
+    if (!r.risesMs.empty()) {
+        print(QStringLiteral("Подъёмы, мс: %1").arg(figures(r.risesMs)));
+        print(QStringLiteral("Спады, мс: %1").arg(figures(r.fallsMs)));
+    }
+    if (!r.rises.outliersMs.empty() || !r.falls.outliersMs.empty())
+        print(QStringLiteral("Выбросы (дальше %1 мс от медианы), не в счёт: подъёмы %2, спады %3")
+                  .arg(kOutlierMs)
+                  .arg(r.rises.outliersMs.empty() ? QStringLiteral("—") : figures(r.rises.outliersMs),
+                       r.falls.outliersMs.empty() ? QStringLiteral("—") : figures(r.falls.outliersMs)));
     if (!r.ok) {
-        print(QStringLiteral("Задержка не измерена: %1").arg(r.why));
+        print(QStringLiteral("Задержка не измерена, ничего не записано: %1").arg(r.why));
         return 1;
     }
-    QStringList rises;
-    for (double ms : r.risesMs) rises << QString::number(ms, 'f', 1);
-    print(QStringLiteral("Подъёмы, мс: %1").arg(rises.join(QStringLiteral(" "))));
     print(QStringLiteral("Receiver Delay=%1").arg(r.delayMs));
     print(QStringLiteral("Receiver Delay Spread=%1").arg(r.spreadMs));
+    print(QStringLiteral("Receiver Fall=%1").arg(r.fallMs));
     if (options.store) {
         // Kept by the settings file's write at exit, like every other key.
-        st.recorder.mp3Settings.receiverDelayMs = r.delayMs;
-        st.recorder.mp3Settings.receiverDelaySpreadMs = r.spreadMs;
+        Mp3Settings& kept = st.recorder.mp3Settings;
+        kept.receiverDelayMs = r.delayMs;
+        kept.receiverDelaySpreadMs = r.spreadMs;
+        kept.receiverFallMs = r.fallMs;
         st.heardLevels.setReceiverDelayMs(r.delayMs, r.spreadMs);
+        st.heardLevels.setReceiverFallMs(r.fallMs);
         print(QStringLiteral("Записано в %1").arg(st.recorder.iniPath));
     }
     return 0;

@@ -39,6 +39,7 @@ void startUp(Station& station) {
     LoadSettings(station.recorder);
     station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs,
                                            station.recorder.mp3Settings.receiverDelaySpreadMs);
+    station.heardLevels.setReceiverFallMs(station.recorder.mp3Settings.receiverFallMs);
     LoadLockouts(station);
 
     station.controls.get<PictureBox>(QStringLiteral("picPeakLeft"))->setWidthTwips(0);

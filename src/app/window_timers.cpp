@@ -16,7 +16,7 @@ void addWindowTimers(TimerTable& timers) {
         {"Timer2", 50, false},    {"Timer3", 30, false}, {"Timer4", 1, true},   {"Timer5", 20, false},
         {"Timer6", 1000, false},  {"Timer7", 50, false}, {"Timer8", 1, false},  {"Timer9", 1, true},
         {"Timer11", 200, false},  {"tmrRelink", kRelinkIntervalMs, false},
-        {"tmrSoundRetry", kSoundRetryIntervalMs, false},
+        {"tmrSoundRetry", kSoundRetryIntervalMs, false}, {"tmrSoundWatch", kSoundWatchIntervalMs, true},
     };
     for (const auto& r : rows) timers.add(r.name, r.intervalMs, r.on);
 }

@@ -247,8 +247,9 @@ constexpr int kMaxDrainTicks = 67;
 // A return that hears no fresh sound for this long gives up.
 constexpr qint64 kConfirmLimitMs = 2000;
 // Capture that brought nothing for this long is not coming: no step waits for
-// it. A capture stream that ended is noticed at once (the sweep pauses while
-// deaf); this is for sound that stopped flowing without a word.
+// it. A capture stream that ended is noticed at once, one that stalls within
+// about a second (the sweep pauses while deaf); this is the last guard, for a
+// stall the watch did not see.
 constexpr qint64 kCaptureSilentMs = 2000;
 
 bool captureLive(const Station& st) {

@@ -18,16 +18,17 @@ const HeardLevels::Tune* HeardLevels::tune(Id id) const {
 
 bool HeardLevels::judgedWhole(Id id) const {
     // A tune cut short (a tick that came late, then one on time) keeps all of
-    // its stretch: with the spread left out it would hear nothing at all.
+    // what the previous tune's fall leaves of its stretch: with the spread
+    // left out too it would hear nothing at all.
     const Tune* t = tune(id);
     const Tune* next = tune(id + 1);
-    return t && next && next->writtenMs - t->writtenMs < spreadMs_ + kLeastJudgedMs;
+    return t && next && next->writtenMs - t->writtenMs - fallBeyondDelayMs() < spreadMs_ + kLeastJudgedMs;
 }
 
 qint64 HeardLevels::effectFromMs(Id id) const {
     const Tune* t = tune(id);
     if (!t) return kOpenEnd;
-    return t->writtenMs + delayMs_ + (judgedWhole(id) ? 0 : (spreadMs_ + 1) / 2);
+    return t->writtenMs + delayMs_ + fallBeyondDelayMs() + (judgedWhole(id) ? 0 : (spreadMs_ + 1) / 2);
 }
 
 qint64 HeardLevels::effectUntilMs(Id id) const {
@@ -74,6 +75,17 @@ double HeardLevels::riseAfterMs(Id id, double peak) const {
         if (b.peak >= peak && b.fromMs >= double(t->writtenMs)) first = b.fromMs;
     }
     return first < 0 ? -1 : first - double(t->writtenMs);
+}
+
+double HeardLevels::fallAfterMs(Id id, double peak, double beforeMs) const {
+    const Tune* t = tune(id);
+    if (!t) return -1;
+    for (int k = 0; k < blockCount_; ++k) {
+        const Block& b = blocks_[size_t((blockHead_ - 1 - k + kBlocks) % kBlocks)];
+        if (b.fromMs >= beforeMs || b.peak < peak) continue;
+        return std::max(0.0, b.untilMs - double(t->writtenMs));
+    }
+    return -1;
 }
 
 void HeardLevels::clearSound() {

@@ -17,7 +17,13 @@ namespace zorvan {
 // tune to tune (`delaySpreadMs`, largest less smallest): the stretch a tune is
 // judged by leaves out half the spread at each end, so that no sound of the
 // tune before or after it is counted (unless the tune was too short for that:
-// then it is judged by all of its stretch rather than by none). The sound captured in that stretch is
+// then it is judged by all of its stretch rather than by none). A receiver
+// whose sound outlasts a retune (a squelch tail, a slow decay: `fallMs`, from
+// the write of the tune that leaves a station to its sound being gone) puts
+// the previous tune's sound at the start of the next one's: a stretch starts
+// only once that fall has passed, also for a tune cut short, which may then
+// be judged by nothing (heard nothing) rather than by its neighbour's sound.
+// The sound captured in that stretch is
 // what was heard on that tune's frequency: its peak (the largest magnitude of the
 // left channel, 0..32767, the sample the meter's left bar shows) is the measure
 // the sweep, the seek and the channel scan decide by. They keep the ids of
@@ -50,6 +56,10 @@ class HeardLevels {
     }
     int receiverDelayMs() const { return delayMs_; }
     int delaySpreadMs() const { return spreadMs_; }
+    // From the write of a tune that leaves a station to its sound having gone
+    // (0: no longer than the delay).
+    void setReceiverFallMs(int ms) { fallMs_ = ms < 0 ? 0 : ms; }
+    int receiverFallMs() const { return fallMs_; }
 
     // A tune command for `mhz` was written at `writtenMs`; its id.
     Id tuned(double mhz, qint64 writtenMs);
@@ -80,6 +90,11 @@ class HeardLevels {
     // (capture time of the first such block less the write time); -1 when
     // nothing that loud has been captured since.
     double riseAfterMs(Id id, double peak) const;
+    // How long after the tune was written the sound before it last reached
+    // `peak`, counting what was captured before `beforeMs` (the end of the
+    // last such block less the write time; 0 when it had gone before the
+    // write); -1 when nothing that loud is in the history.
+    double fallAfterMs(Id id, double peak, double beforeMs) const;
 
     // Forgets the sound (a new monitoring stream starts on a fresh timeline).
     void clearSound();
@@ -92,6 +107,8 @@ class HeardLevels {
 
   private:
     bool judgedWhole(Id id) const;
+    // How much longer than the delay the previous tune's sound lasts.
+    int fallBeyondDelayMs() const { return fallMs_ > delayMs_ ? fallMs_ - delayMs_ : 0; }
 
     struct Block {
         double fromMs = 0;
@@ -103,6 +120,7 @@ class HeardLevels {
 
     int delayMs_ = 0;
     int spreadMs_ = 0;
+    int fallMs_ = 0;
     Id nextId_ = 1;
     std::array<Tune, kTunes> tunes_{};
     std::vector<Block> blocks_ = std::vector<Block>(kBlocks);

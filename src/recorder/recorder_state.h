@@ -23,6 +23,10 @@ struct Mp3Settings {
     // How much that time varies from tune to tune (largest less smallest).
     int receiverDelaySpreadMs = kDefaultReceiverDelaySpreadMs;
     static constexpr int kDefaultReceiverDelaySpreadMs = 10;
+    // From the write of a tune that leaves a station to its sound having gone
+    // (a squelch tail, a decay); the default is the simulator's, as above.
+    int receiverFallMs = kDefaultReceiverFallMs;
+    static constexpr int kDefaultReceiverFallMs = 8;
 };
 
 // Shown after the caption while the monitoring stream has no sound server.
@@ -38,6 +42,11 @@ struct RecorderState {
     bool soundLost = false;
     int pausedSeekDirection = 0; // the seek that waits for the sound
     int silentRetries = 0;       // tries that found the reopened stream still silent
+    // The watch on the monitoring stream's sound (monotonic ms): the chunk count
+    // it saw last, when that count last moved, and when it last looked.
+    qint64 watchedChunks = -1;
+    qint64 soundSeenMs = 0;
+    qint64 soundWatchedMs = 0;
     bool decibelScale = false;
     int peakIndex = 0;
     bool peakStarted = false;

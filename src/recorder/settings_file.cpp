@@ -11,6 +11,7 @@ namespace {
 const QString kSection = QStringLiteral("MP3");
 const QString kReceiverDelayKey = QStringLiteral("Receiver Delay");
 const QString kReceiverDelaySpreadKey = QStringLiteral("Receiver Delay Spread");
+const QString kReceiverFallKey = QStringLiteral("Receiver Fall");
 // More than this is no receiver's delay but a typing error.
 constexpr int kMaxReceiverDelayMs = 2000;
 } // namespace
@@ -33,6 +34,8 @@ void LoadSettings(RecorderState& recorder) {
     s.receiverDelaySpreadMs =
         std::clamp(ini.readInt(kSection, kReceiverDelaySpreadKey, Mp3Settings::kDefaultReceiverDelaySpreadMs), 0,
                    kMaxReceiverDelayMs);
+    s.receiverFallMs = std::clamp(ini.readInt(kSection, kReceiverFallKey, Mp3Settings::kDefaultReceiverFallMs), 0,
+                                  kMaxReceiverDelayMs);
 }
 
 bool SaveSettings(RecorderState& recorder, QString& error) {
@@ -54,6 +57,7 @@ bool SaveSettings(RecorderState& recorder, QString& error) {
     ini.write(kSection, QStringLiteral("Lame"), s.lamePath);
     ini.write(kSection, kReceiverDelayKey, QString::number(s.receiverDelayMs));
     ini.write(kSection, kReceiverDelaySpreadKey, QString::number(s.receiverDelaySpreadMs));
+    ini.write(kSection, kReceiverFallKey, QString::number(s.receiverFallMs));
     return ini.save(error);
 }
 

@@ -1,6 +1,7 @@
 #include "recorder/sound_recovery.h"
 
 #include "link/link_recovery.h"
+#include "platform/clock.h"
 #include "station/station.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,11 @@ namespace zorvan {
 namespace {
 
 const QString kSoundRetryTimer = QStringLiteral("tmrSoundRetry");
+const QString kSoundWatchTimer = QStringLiteral("tmrSoundWatch");
 constexpr int kSilentRetriesBeforeReopen = 5;
+// Looks further apart than this mean the user-interface thread was busy: the
+// sound that came meanwhile may still be queued, so the wait starts again.
+constexpr qint64 kWatchGapMs = 500;
 
 // The seek waits where its first step without sound was: that step is taken
 // again when the sound is back.
@@ -44,6 +49,7 @@ void endSoundRetries(Station& st) {
 void wireSoundRecovery(Station& st) {
     Station* s = &st;
     st.timers.setHandler(kSoundRetryTimer, [s] { RetrySound(*s); });
+    st.timers.setHandler(kSoundWatchTimer, [s] { WatchSoundFlow(*s); });
     // Handled once the stream's report has returned: the retries replace the
     // stream that is reporting.
     QObject* context = st.window ? static_cast<QObject*>(st.window) : QCoreApplication::instance();
@@ -90,6 +96,27 @@ void RetrySound(Station& st) {
     st.waveIn.StopMonitoring();
     QString quiet;
     st.waveIn.StartMonitoring(&quiet);
+}
+
+void WatchSoundFlow(Station& st) {
+    RecorderState& r = st.recorder;
+    WaveIn& in = st.waveIn;
+    const qint64 now = st.services.clock->monotonicMs();
+    // A lost sound is the retries' to watch; a stream that was never started
+    // (or stopped on purpose) brings nothing and is not lost.
+    const bool watched = r.monitoringActive && !r.soundLost && in.monitorOpen() && in.monitorRunning() &&
+                         !in.monitorLost();
+    const qint64 chunks = in.monitorChunks();
+    if (!watched || chunks != r.watchedChunks || now - r.soundWatchedMs > kWatchGapMs) {
+        r.watchedChunks = chunks;
+        r.soundSeenMs = now;
+    }
+    r.soundWatchedMs = now;
+    if (!watched) return;
+    const qint64 limit = chunks > 0 ? kSoundStallMs : kFirstSoundStallMs;
+    if (now - r.soundSeenMs < limit) return;
+    r.watchedChunks = -1;
+    in.GiveUpStalledMonitoring(); // told through onMonitorLost, as a stream that ended
 }
 
 void SoundBack(Station& st) {

@@ -88,16 +88,13 @@ bool WaveIn::StartMonitoring(QString* failure) {
     // A capture that dies hands back nothing more, and the meter would read its
     // last sound for ever: the buffers fall silent instead, so the level reads 0.
     monitorLost_ = false;
-    monitorDevice_->onStreamFailure([this] {
-        monitorLost_ = true;
-        for (auto& memory : monitorMemory_)
-            if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
-        if (onMonitorLost) onMonitorLost();
-    });
+    monitorDevice_->onStreamFailure([this] { monitorEnded(); });
     // Each chunk with its capture time goes to the observer, copied to aligned
     // samples; a long chunk (a backlog) in parts, each with its own time.
     monitorHeard_ = false;
+    monitorChunks_ = 0;
     monitorDevice_->onChunk([this](const char* data, qsizetype length, qint64 captureMs) {
+        ++monitorChunks_;
         if (!std::exchange(monitorHeard_, true) && onMonitorHeard) onMonitorHeard();
         if (!onMonitorSound) return;
         constexpr qsizetype kFrameBytes = 4, kPart = qsizetype(sizeof chunk_);
@@ -114,6 +111,21 @@ bool WaveIn::StartMonitoring(QString* failure) {
     monitorRunning_ = true;
     monitorDevice_->start();
     return true;
+}
+
+void WaveIn::monitorEnded() {
+    monitorLost_ = true;
+    for (auto& memory : monitorMemory_)
+        if (memory) std::memset(memory.get(), 0, kMonitorBufferBytes);
+    if (onMonitorLost) onMonitorLost();
+}
+
+void WaveIn::GiveUpStalledMonitoring() {
+    if (!monitorDevice_ || monitorLost_) return;
+    // Sound it might still hand over late would come from a stream that is
+    // being replaced: it is stopped, so only the fresh stream's sound counts.
+    monitorDevice_->stop();
+    monitorEnded();
 }
 
 void WaveIn::StopMonitoring() {

@@ -68,8 +68,13 @@ public:
     bool recordingPaused() const { return recordingPaused_; }
     bool monitorOpen() const { return monitorDevice_ != nullptr; }
     bool monitorRunning() const { return monitorRunning_; }
-    // The open monitoring stream has ended by itself.
+    // The open monitoring stream has ended by itself, or was given up as stalled.
     bool monitorLost() const { return monitorLost_; }
+    // Chunks of sound the running monitoring stream has brought so far.
+    qint64 monitorChunks() const { return monitorChunks_; }
+    // The running monitoring stream brings nothing although it was not reported
+    // ended: it is stopped and taken as ended by itself (onMonitorLost).
+    void GiveUpStalledMonitoring();
     bool recordOpen() const { return recordDevice_ != nullptr; }
     bool hookInstalled() const { return hook_ != nullptr; }
     int lastMonitorBuffer() const { return lastMonitorBuffer_; }
@@ -118,6 +123,8 @@ private:
     void closeRecordDevice();
     // Ends the running recording as StopRecording does and keeps why.
     void failRecording(const QString& reason, const QString& detail = {});
+    // The monitoring stream is gone: its buffers fall silent and the loss is told.
+    void monitorEnded();
 
     AudioInput* input_;
     Dialogs* dialogs_;
@@ -129,6 +136,7 @@ private:
     int lastMonitorBuffer_ = 0;
     bool monitorHeard_ = false; // the running monitoring stream has brought sound
     bool monitorLost_ = false;
+    qint64 monitorChunks_ = 0;
     std::unique_ptr<WaveInDevice> recordDevice_;
     bool recordingActive_ = false;
     bool recordingPaused_ = false;

@@ -26,6 +26,7 @@ struct ScanRig : ChannelRig {
         dialogs.folderAnswers.push_back(folder);
         press("Command97");
         station().heardLevels.setReceiverDelayMs(0);
+        station().heardLevels.setReceiverFallMs(0);
     }
     // A channel to scan: frequency, mode and filter buttons, squelch bar position.
     void channel(float mhz, const char* mode, const char* filter, bool record = true, const char* maxTime = "30",

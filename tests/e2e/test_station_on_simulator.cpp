@@ -392,8 +392,8 @@ bool sweepPasses(RealPartsRig& r, int passes = 1) {
 }
 
 
-// The operator measures the receiver's delay from the command line, on a
-// steady station, and keeps it: the station run on its own, on the simulator's
+// The operator measures the receiver's delay and fall from the command line,
+// on a steady station, and keeps them: the station run on its own, on the simulator's
 // pseudo-terminal and the sound server, its settings file read back after.
 TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     runSimulator(kTwoStationBand);
@@ -413,9 +413,13 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     // capture adds the server's hand-over, a few ms.
     const QRegularExpressionMatch delay = QRegularExpression("Receiver Delay=(\\d+)\n").match(out);
     const QRegularExpressionMatch spread = QRegularExpression("Receiver Delay Spread=(\\d+)\n").match(out);
-    ASSERT_TRUE(delay.hasMatch() && spread.hasMatch()) << out.toStdString();
+    const QRegularExpressionMatch fall = QRegularExpression("Receiver Fall=(\\d+)\n").match(out);
+    ASSERT_TRUE(delay.hasMatch() && spread.hasMatch() && fall.hasMatch()) << out.toStdString();
     EXPECT_LE(delay.captured(1).toInt(), 40) << out.toStdString();
-    EXPECT_LE(spread.captured(1).toInt(), 20) << out.toStdString();
+    // The rises kept lie within 10 ms of their median, and one block.
+    EXPECT_LE(spread.captured(1).toInt(), 22) << out.toStdString();
+    // The simulator has no squelch tail: its sound goes when the next tune's comes.
+    EXPECT_LE(std::abs(fall.captured(1).toInt() - delay.captured(1).toInt()), 15) << out.toStdString();
     // Tuned on and off the station in NFM, 15 kHz, then the port closed as usual.
     EXPECT_TRUE(sim->waitForLine("power off"));
     EXPECT_TRUE(sim->log().contains("tune 145200000 05 02"));
@@ -425,6 +429,7 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     const QByteArray kept = ini.readAll();
     EXPECT_TRUE(kept.contains("Receiver Delay=" + delay.captured(1).toUtf8() + "\n")) << kept.toStdString();
     EXPECT_TRUE(kept.contains("Receiver Delay Spread=" + spread.captured(1).toUtf8() + "\n")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("Receiver Fall=" + fall.captured(1).toUtf8() + "\n")) << kept.toStdString();
 }
 
 // Each entry lies within one step of a station, and each station's entries,

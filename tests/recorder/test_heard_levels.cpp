@@ -59,5 +59,64 @@ TEST(HeardLevels, ATuneCutShortIsJudgedByAllOfItsStretch) {
     EXPECT_GT(h.heard(c).heardMs, 10);
 }
 
+// A receiver whose squelch tail outlasts a retune (fall 40 ms against a delay
+// of 8): a loud station's tail runs 32 ms into the next tune's stretch. With
+// the fall known it is left out and the next tune is judged by its own sound;
+// without, the tail is taken for it. A tune cut short whose whole stretch lies
+// in the fall hears nothing rather than the tail; its neighbour after it keeps
+// what the fall leaves of its stretch.
+TEST(HeardLevels, ThePreviousTunesFallIsLeftOut) {
+    const struct {
+        const char* name;
+        int fallMs;
+        double nextPeak;
+    } cases[] = {{"fall known", 40, 3000}, {"fall not known", 0, 20000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardLevels h;
+        h.setReceiverDelayMs(8, 10);
+        h.setReceiverFallMs(c.fallMs);
+        const HeardLevels::Id loud = h.tuned(145.0, 0);
+        const HeardLevels::Id next = h.tuned(145.01, 100);
+        h.tuned(145.02, 200);
+        hear(h, 0, 8, 0);
+        hear(h, 8, 140, 20000);   // the station, and its tail 40 ms after the next write
+        hear(h, 140, 208, 3000);  // the next tune's own, quieter station
+        hear(h, 208, 260, 0);
+        EXPECT_EQ(h.heard(loud).peak, 20000);
+        EXPECT_EQ(h.heard(next).peak, c.nextPeak);
+        EXPECT_TRUE(h.heard(next).complete);
+    }
+
+    HeardLevels h;
+    h.setReceiverDelayMs(8, 10);
+    h.setReceiverFallMs(40);
+    h.tuned(145.0, 0);
+    const HeardLevels::Id shortOne = h.tuned(145.01, 30);
+    const HeardLevels::Id after = h.tuned(145.02, 35);
+    h.tuned(145.03, 100);
+    hear(h, 0, 8, 0);
+    hear(h, 8, 70, 20000); // the station's tail, 40 ms after the short tune's write
+    hear(h, 70, 130, 0);
+    EXPECT_FALSE(h.heard(shortOne).any());
+    EXPECT_TRUE(h.heard(shortOne).complete);
+    EXPECT_EQ(h.heard(after).peak, 0);
+    EXPECT_GT(h.heard(after).heardMs, 15);
+}
+
+// The fall is read back from the sound: the end of the station's last loud
+// block after the write of the tune that left it.
+TEST(HeardLevels, FallIsTheEndOfTheLastLoudSoundAfterTheWrite) {
+    HeardLevels h;
+    h.tuned(145.0, 0);
+    const HeardLevels::Id off = h.tuned(145.1, 100);
+    hear(h, 0, 150, 20000);
+    hear(h, 150, 300, 50);
+    EXPECT_NEAR(h.fallAfterMs(off, 2000, 300), 50, 2);
+    EXPECT_EQ(h.fallAfterMs(off, 30000, 300), -1) << "nothing that loud";
+    hear(h, 300, 320, 20000); // a later station, after the measured stretch
+    EXPECT_NEAR(h.fallAfterMs(off, 2000, 300), 50, 2);
+}
+
 } // namespace
 } // namespace zorvan

@@ -179,24 +179,26 @@ TEST(RecorderSettings, FirstSaveWritesEveryKeyAtItsDefault) {
                                "CBR Bitrate=192\n"
                                "Lame=\n"
                                "Receiver Delay=8\n"
-                               "Receiver Delay Spread=10\n");
+                               "Receiver Delay Spread=10\n"
+                               "Receiver Fall=8\n");
 }
 
 TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     QTemporaryDir dir;
     RecorderState r;
     r.iniPath = write(dir, "[Window]\nLeft=10\n[mp3]\nvbr quality=abc\nmp3 type=1\nCBR Bitrate=64\n"
-                           "Lame=/usr/local/bin\nExtra=keep me\n");
+                           "Lame=/usr/local/bin\nExtra=keep me\nreceiver fall=150\n");
     LoadSettings(r);
     EXPECT_EQ(r.mp3Settings.vbrQuality, 0) << "letters read as 0";
     EXPECT_EQ(r.mp3Settings.mp3Type, 1);
     EXPECT_EQ(r.mp3Settings.cbrBitrate, 64);
     EXPECT_EQ(r.mp3Settings.vbrMaxBitrate, 320);
     EXPECT_EQ(r.mp3Settings.lamePath, "/usr/local/bin");
+    EXPECT_EQ(r.mp3Settings.receiverFallMs, 150);
     QString error;
     ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
-                               "Lame=/usr/local/bin\nExtra=keep me\n"
+                               "Lame=/usr/local/bin\nExtra=keep me\nReceiver Fall=150\n"
                                "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
                                "VBR Routine=0\nReceiver Delay=8\nReceiver Delay Spread=10\n");
 }
@@ -226,7 +228,8 @@ TEST(RecorderSettings, ALargeFileWithMixedLineEndsKeepsItsBytes) {
     ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     const QByteArray expected = head + "[MP3]\nCBR Bitrate=128\r\nVBR Quality=3\nLame=/x\r\n" +
                                 "MP3 Type=0\r\nVBR Max Bitrate=320\r\nVBR Min Bitrate=256\r\n"
-                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=8\r\nReceiver Delay Spread=10\r\n\n" + tail;
+                                "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=8\r\nReceiver Delay Spread=10\r\n"
+                                "Receiver Fall=8\r\n\n" + tail;
     const QByteArray saved = read(r.iniPath);
     ASSERT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);

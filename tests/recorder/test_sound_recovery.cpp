@@ -106,6 +106,79 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     EXPECT_FALSE(r.on("Timer3"));
 }
 
+// A stream that stops bringing sound without a word counts as lost about a
+// second later, on the station's clock: the caption, the pause and the
+// retries, which replace it at once. Only silence the watch was awake for
+// counts, and a fresh stream is given longer for its first sound.
+TEST(SoundRecovery, AStreamThatStopsBringingSoundIsTakenAsLost) {
+    const struct {
+        const char* name;
+        bool firstSoundCame;  // the stream brought sound before it stopped
+        int busyMs;           // the watch itself did not run for this long first
+        int lostAfterMs;      // silence the watch saw until the loss; 0: never within 8 s
+    } cases[] = {
+        {"silent after sound", true, 0, 1000},
+        {"no first sound", false, 0, 5000},
+        {"a busy window thread's gap is not silence", true, 3000, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundRig r;
+        r.clock.setMonotonicMs(50000);
+        r.fire("Timer2"); // monitoring opens
+        ASSERT_NE(r.audio.stream(2), nullptr);
+        r.window->timers().setEnabled("Timer3", true); // a sweep stepping
+        const auto watchFor = [&](int ms, bool feeding) {
+            for (int t = 0; t < ms; t += kSoundWatchIntervalMs) {
+                if (feeding) r.audio.feed(2, stereoBuffer({}, 1000));
+                QCoreApplication::sendPostedEvents();
+                r.clock.advanceMs(kSoundWatchIntervalMs);
+                r.fire("tmrSoundWatch");
+                if (r.st().recorder.soundLost) return t + kSoundWatchIntervalMs;
+            }
+            return 0;
+        };
+        if (c.firstSoundCame) ASSERT_EQ(watchFor(3000, true), 0) << "sound that flows is not lost";
+        r.clock.advanceMs(c.busyMs);
+        const int opens = r.audio.opens;
+        const int lostAfter = watchFor(8000, false);
+        EXPECT_GE(lostAfter, c.lostAfterMs);
+        EXPECT_LE(lostAfter, c.lostAfterMs + 2 * kSoundWatchIntervalMs);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
+        EXPECT_FALSE(r.on("Timer3")) << "the sweep waits";
+        EXPECT_TRUE(r.on("tmrSoundRetry"));
+        EXPECT_TRUE(r.dialogs.shown.empty()) << r.dialogs.messageTexts().join('|').toStdString();
+        ASSERT_NE(r.audio.stream(2), nullptr);
+        EXPECT_FALSE(r.audio.stream(2)->running) << "the stalled stream brings nothing more";
+
+        r.fire("tmrSoundRetry");
+        EXPECT_EQ(r.audio.opens, opens + 1) << "the stalled stream is replaced at the first retry";
+        r.audio.feed(2, stereoBuffer({}, 1000));
+        EXPECT_FALSE(r.st().recorder.soundLost);
+        EXPECT_EQ(r.window->windowTitle(), kCaption);
+        EXPECT_TRUE(r.on("Timer3")) << "the sweep goes on";
+        EXPECT_EQ(watchFor(900, false), 0) << "the fresh stream is watched anew";
+    }
+}
+
+// Nothing is watched while monitoring is not wanted or is stopped on purpose.
+TEST(SoundRecovery, AStoppedStreamIsNotTakenForAStalledOne) {
+    SoundRig r;
+    r.clock.setMonotonicMs(50000);
+    r.monitor();
+    r.audio.stream(2)->stop(); // as the sweep's "стоп" leaves it
+    r.st().waveIn.StopMonitoring();
+    r.st().recorder.monitoringActive = false;
+    for (int t = 0; t < 8000; t += kSoundWatchIntervalMs) {
+        r.clock.advanceMs(kSoundWatchIntervalMs);
+        r.fire("tmrSoundWatch");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r.st().recorder.soundLost);
+    EXPECT_EQ(r.window->windowTitle(), kCaption);
+}
+
 // Both the line and the sound away: the scans go on only when both are back.
 TEST(SoundRecovery, ScansWaitForTheReceiversLineAndTheSoundBoth) {
     SoundRig r;

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace zorvan::test {
 
@@ -12,23 +14,47 @@ namespace zorvan::test {
 // monotonic clock: each 10 ms of capture holds a tone at the peak the band
 // gives for the frequency in effect at the receiver's output then (the tune
 // written last, `delayMs` before), and reaches the station `lagMs` after it
-// was captured, as a sound server's buffering would hand it over.
+// was captured, as a sound server's buffering would hand it over. A receiver
+// with a squelch tail (`tailMs`) goes on putting out the previous frequency's
+// sound that long after a tune took effect; a tune listed in `lateMs` takes
+// effect that much later than the others.
 struct ReceiverSound {
     explicit ReceiverSound(WindowRig& r, std::function<int(double mhz, qint64 atMs)> b, int delay = 40,
                            int lag = 25)
         : rig(r), band(std::move(b)), delayMs(delay), lagMs(lag) {
         rig.clock.setMonotonicMs(100000);
         fedUntilMs = rig.clock.monotonicMs();
-        // The station is set up for its receiver, as an operator's measurement would set it.
+        // The station is set up for its receiver, as an operator's measurement
+        // would set it: its sound goes when the next tune's comes.
         rig.station().heardLevels.setReceiverDelayMs(delay);
+        rig.station().heardLevels.setReceiverFallMs(delay);
     }
 
+    // The tune in effect at the receiver's output at `atMs` (0 before any) and since when.
+    HeardLevels::Id inEffectAt(qint64 atMs, qint64* sinceMs = nullptr) const {
+        const HeardLevels& h = rig.station().heardLevels;
+        for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id) {
+            const auto late = lateMs.find(id);
+            const qint64 effect = h.tune(id)->writtenMs + delayMs + (late == lateMs.end() ? 0 : late->second);
+            if (effect > atMs) continue;
+            if (sinceMs) *sinceMs = effect;
+            return id;
+        }
+        return 0;
+    }
     // The frequency the receiver's output has at `atMs`: the last tune written before it, delay included.
     double tunedAt(qint64 atMs) const {
+        const HeardLevels::Id id = inEffectAt(atMs);
+        return id ? rig.station().heardLevels.tune(id)->mhz : 0;
+    }
+    // The peak at the receiver's output at `atMs`, the tail of the tune before included.
+    int peakAt(qint64 atMs) const {
         const HeardLevels& h = rig.station().heardLevels;
-        for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id)
-            if (h.tune(id)->writtenMs + delayMs <= atMs) return h.tune(id)->mhz;
-        return 0;
+        qint64 since = 0;
+        const HeardLevels::Id id = inEffectAt(atMs, &since);
+        int peak = band(id ? h.tune(id)->mhz : 0, atMs);
+        if (id > 0 && atMs < since + tailMs && h.tune(id - 1)) peak = std::max(peak, band(h.tune(id - 1)->mhz, atMs));
+        return peak;
     }
 
     // The clock moves on by `ms`; the sound captured until `lagMs` ago is delivered.
@@ -39,7 +65,7 @@ struct ReceiverSound {
     // Delivers the sound captured until `deliverable`, in whole chunks.
     void deliverUntil(qint64 deliverable) {
         for (; fedUntilMs + kChunkMs <= deliverable; fedUntilMs += kChunkMs) {
-            const int peak = band(tunedAt(fedUntilMs), fedUntilMs);
+            const int peak = peakAt(fedUntilMs);
             QByteArray bytes(kChunkFrames * 4, '\0');
             for (int i = 0; i < kChunkFrames; ++i) {
                 // A square wave: every frame at the peak, alternating sign.
@@ -63,6 +89,8 @@ struct ReceiverSound {
     std::function<int(double mhz, qint64 atMs)> band;
     int delayMs;
     int lagMs;
+    int tailMs = 0;
+    std::map<HeardLevels::Id, int> lateMs;
     qint64 fedUntilMs = 0;
 };
 
