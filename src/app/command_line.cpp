@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QLatin1String>
+#include <iterator>
 
 namespace zorvan {
 
@@ -67,17 +68,21 @@ QString versionText() {
 }
 
 QString helpText() {
-    QString out = QStringLiteral(
-        "Usage: zorvan [OPTION...]\n"
-        "A control station for a wide-band radio receiver on a serial port, with a recorder of its sound.\n\n");
+    QString out = QStringLiteral("Usage: zorvan [OPTION...]\n") +
+                  wrapped(QStringLiteral("A control station for a wide-band radio receiver on a serial port, with "
+                                         "a recorder of its sound."),
+                          78, QString()) +
+                  QLatin1Char('\n');
     for (const OptionHelp& o : kOptionHelp) {
         out += QStringLiteral("  ") + QLatin1String(o.name);
         if (o.value) out += QLatin1Char(' ') + QLatin1String(o.value);
         out += QLatin1Char('\n') + wrapped(QLatin1String(o.text), 72, QStringLiteral("      "));
     }
-    out += QStringLiteral(
-        "\nAn option's value may also follow an equals sign (--rigctl-port=4532). Qt's own options, such as "
-        "-platform offscreen, are taken as well.\nSettings: ~/.config/zorvan/melvora.ini. See zorvan(1).\n");
+    out += QLatin1Char('\n') +
+           wrapped(QStringLiteral("An option's value may also follow an equals sign (--rigctl-port=4532). Qt's own "
+                                  "options, such as -platform offscreen, are taken as well."),
+                   78, QString()) +
+           QStringLiteral("Settings: ~/.config/zorvan/melvora.ini. See zorvan(1).\n");
     return out;
 }
 
