@@ -356,12 +356,9 @@ TEST(SerialPermissions, RefusedPortNamesTheDevicesGroup) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipe[0]);
-            int status = 1;
-            if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-                const QByteArray text = openAndTell().toUtf8();
-                status = ::write(pipe[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 1;
-            }
-            ::_exit(status);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            const QByteArray text = openAndTell().toUtf8();
+            ::_exit(::write(pipe[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 1);
         }
         ::close(pipe[1]);
         QByteArray text;
@@ -370,7 +367,9 @@ TEST(SerialPermissions, RefusedPortNamesTheDevicesGroup) {
         ::close(pipe[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not give up root";
+        ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+        if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "this machine lets no process give up root (no CAP_SETUID)";
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not report what it was told";
         said = QString::fromUtf8(text);
     }
     EXPECT_EQ(said, "Нет прав на порт " + peer.portPath() + ".\nУстройство принадлежит группе " +
