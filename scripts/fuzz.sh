@@ -31,7 +31,7 @@ case "$workers" in ''|*[!0-9]*|0) echo "--workers takes a count of processes" >&
 [ $regression -eq 1 ] && workers=1
 [ -n "$runs" ] && limit=(-runs=$(((runs + workers - 1) / workers)))
 
-scripts/install-deps.sh
+scripts/install-deps.sh building testing
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_FUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
 

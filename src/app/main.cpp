@@ -1,9 +1,12 @@
+#include "app/command_line.h"
 #include "app/delay_measurement.h"
 #include "app/main_window.h"
 #include "platform/audio_input.h"
 #include "platform/clock.h"
+#include "platform/close_on_signal.h"
 #include "platform/dialogs.h"
 #include "platform/serial_device.h"
+#include "platform/serial_port_list.h"
 #include "remote/remote_control.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
@@ -21,13 +24,47 @@ int demoDelayMs(const QStringList& args) {
     return ok && ms >= 0 ? ms : zorvan::sim::kDemoReceiverDelayMs;
 }
 
+void print(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+
+// --help, --version and --list-ports answer on the terminal without a window,
+// so they work where no display is.
+int answerEarly(zorvan::EarlyAction action, int argc, char** argv) {
+    switch (action) {
+    case zorvan::EarlyAction::Help: print(zorvan::helpText()); return 0;
+    case zorvan::EarlyAction::Version: print(zorvan::versionText() + QLatin1Char('\n')); return 0;
+    case zorvan::EarlyAction::ListPorts: {
+        QCoreApplication app(argc, argv);
+        print(zorvan::serialPortListing(zorvan::listSerialPorts()));
+        return 0;
+    }
+    case zorvan::EarlyAction::None: break;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QStringList rawArgs;
+    for (int i = 0; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+    if (const auto action = zorvan::earlyAction(rawArgs); action != zorvan::EarlyAction::None)
+        return answerEarly(action, argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorvan");
+    // Desktops match the window to its menu entry and icon by this name.
+    QApplication::setDesktopFileName(QStringLiteral("org.zorvan.station"));
+    // Qt's own options (-platform, -style, …) are gone from this list.
+    const QStringList args = zorvan::splitOptionValues(QApplication::arguments());
+    if (QString why; !zorvan::checkOptions(args, why)) {
+        std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+        return 2;
+    }
+
     // --demo: the simulated receiver stands in for the serial port and the sound card.
-    const bool demo = QApplication::arguments().contains(QStringLiteral("--demo"));
+    const bool demo = args.contains(QStringLiteral("--demo"));
 
     zorvan::SystemClock clock;
     zorvan::QtDialogs dialogs;
@@ -36,17 +73,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<zorvan::AudioInput> audio;
     if (demo) {
         serial = std::make_unique<zorvan::sim::SimSerialDevice>(receiver);
-        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver, demoDelayMs(QApplication::arguments()));
+        audio = std::make_unique<zorvan::sim::SimAudioInput>(receiver, demoDelayMs(args));
     } else {
         serial = zorvan::makeSystemSerialDevice();
         audio = zorvan::makeSystemAudioInput();
     }
 
     // --measure-delay MHZ: the receiver's delay is measured and printed; no window is shown.
-    if (QApplication::arguments().contains(QStringLiteral("--measure-delay"))) {
+    if (args.contains(QStringLiteral("--measure-delay"))) {
         zorvan::DelayOptions options;
         QString why;
-        if (!zorvan::ParseDelayOptions(QApplication::arguments(), options, why)) {
+        if (!zorvan::ParseDelayOptions(args, options, why)) {
             std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
             return 2;
         }
@@ -62,7 +99,9 @@ int main(int argc, char** argv) {
                                QString::fromLatin1(zorvan::sim::kDemoPortName));
     dialogs.setOwner(&window);
     window.show();
+    // A session's end or `kill` closes the window as its close button does.
+    zorvan::CloseOnSignal closeOnSignal([&window] { window.close(); });
     // --rigctl-port / key "rigctl port": other programs tune the station. Ends before the window.
-    const auto remote = zorvan::remote::StartRemoteControl(window.station(), QApplication::arguments());
+    const auto remote = zorvan::remote::StartRemoteControl(window.station(), args);
     return app.exec();
 }

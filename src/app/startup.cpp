@@ -18,8 +18,8 @@
 namespace zorvan {
 
 namespace {
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 2;
+constexpr int kVersionMajor = ZORVAN_VERSION_MAJOR;
+constexpr int kVersionMinor = ZORVAN_VERSION_MINOR;
 
 void selectIndex(Station& station, const char* name, int index) {
     station.controls.get<QComboBox>(QString::fromLatin1(name))->setCurrentIndex(index);

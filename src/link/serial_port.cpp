@@ -3,16 +3,38 @@
 #include "link/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/serial_line_texts.h"
+#include "platform/serial_port_list.h"
 
 namespace zorvan {
+
+namespace {
+
+// A port the system refuses this user: what is wrong and how to put it right.
+QString permissionText(const QString& portName, const OpenDenial& denial) {
+    const QString device = devicePathForPortName(portName);
+    QString text = QStringLiteral("Нет прав на порт %1").arg(portName);
+    if (device != portName) text += QStringLiteral(" (%1)").arg(device);
+    text += QLatin1Char('.');
+    const QString advice = joinGroupAdvice(denial.group);
+    if (advice.isEmpty())
+        return text + QStringLiteral("\nОткрыть его может только root.");
+    return text + QStringLiteral("\nУстройство принадлежит группе %1. Добавьте себя в неё командой\n    %2\n"
+                                 "и войдите в систему заново.")
+                      .arg(denial.group, advice);
+}
+
+} // namespace
 
 bool SerialPort::OpenPort(const QString& portName, const QString& settings, Dialogs& dialogs,
                           const QString& title) {
     if (isOpen()) ClosePort(); // one port at a time
     int error = 0;
     if (!device_ || !device_->open(devicePathForPortName(portName), error)) {
-        dialogs.message(QStringLiteral("Com Port ") + portName +
-                            QStringLiteral(" not available. Use Serial settings (on the main menu) to setup your ports."),
+        const OpenDenial denial = device_ ? device_->openDenial() : OpenDenial{};
+        dialogs.message(denial.denied ? permissionText(portName, denial)
+                                      : QStringLiteral("Com Port ") + portName +
+                                            QStringLiteral(" not available. Use Serial settings (on the main menu) to "
+                                                           "setup your ports."),
                         MessageIcon::Warning, title);
         return false;
     }

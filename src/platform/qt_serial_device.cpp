@@ -1,4 +1,5 @@
 #include "platform/serial_device.h"
+#include "platform/serial_port_list.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
@@ -21,9 +22,13 @@ public:
         port_.close();
         port_.clearError();
         lost_ = false;
+        denial_ = {};
         port_.setPortName(path);
         if (!port_.open(QIODevice::ReadWrite)) {
             error = port_.error();
+            // QSerialPort reports a refused open, a busy device and a held lock
+            // file alike; only the device's own permissions tell them apart.
+            if (error == QSerialPort::PermissionError) denial_ = accessDenial(path);
             return false;
         }
         // Writes wait in poll() under their timeout, never in write() itself.
@@ -132,6 +137,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     // QSerialPort may meet the hang-up first, in its own read notification.
     bool lineLost() const override { return lost_ || port_.error() == QSerialPort::ResourceError; }
+    OpenDenial openDenial() const override { return denial_; }
 
 private:
     // Errors that mean the device itself is gone, not a passing refusal.
@@ -153,6 +159,7 @@ private:
     QSerialPort port_;
     SerialTimeouts timeouts_;
     bool lost_ = false;
+    OpenDenial denial_;
 };
 
 } // namespace

@@ -32,6 +32,14 @@ struct SerialTimeouts {
 // (QSerialPort::UnsupportedOperationError).
 inline constexpr int kUnsupportedSettingError = 7;
 
+// Why the last open failed when the system refused this user the device
+// (EACCES): the group that owns the device, so that the user can be told which
+// group to join. `denied` is false for every other failure (missing, busy, locked).
+struct OpenDenial {
+    bool denied = false;
+    QString group; // empty when the owner group is unknown
+};
+
 // One serial device: the hardware edge of the receiver link. Error numbers are
 // whatever the platform reports (QSerialPort::SerialPortError values here).
 class SerialDevice {
@@ -56,6 +64,8 @@ public:
     // the adapter was unplugged): the device is gone, not merely silent.
     // Cleared by the next open.
     virtual bool lineLost() const { return false; }
+    // After a failed open: whether it failed for lack of permission.
+    virtual OpenDenial openDenial() const { return {}; }
 };
 
 // The real serial device of this machine (QSerialPort).

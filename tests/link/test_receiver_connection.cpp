@@ -336,5 +336,36 @@ TEST(ReceiverConnectionSteps, EachFailedStepShowsItsMessageAndClosesTheHandle) {
     }
 }
 
+// A port the system refuses this user (EACCES; a busy port is refused too, but
+// by its lock, and keeps the usual warning): the message says so and names the
+// device's group and the command that joins it.
+TEST(ReceiverConnectionSteps, RefusedPortNamesItsGroupAndTheFix) {
+    const struct {
+        OpenDenial denial;
+        const char* message;
+    } cases[] = {
+        {{true, "dialout"},
+         "Нет прав на порт COM3: (/dev/ttyS2).\nУстройство принадлежит группе dialout. Добавьте себя в неё "
+         "командой\n    sudo usermod -aG dialout $USER\nи войдите в систему заново."},
+        {{true, "uucp"},
+         "Нет прав на порт COM3: (/dev/ttyS2).\nУстройство принадлежит группе uucp. Добавьте себя в неё "
+         "командой\n    sudo usermod -aG uucp $USER\nи войдите в систему заново."},
+        {{true, "root"}, "Нет прав на порт COM3: (/dev/ttyS2).\nОткрыть его может только root."},
+        {{false, "dialout"},
+         "Com Port COM3: not available. Use Serial settings (on the main menu) to setup your ports."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WindowRig rig;
+        rig.serial.openError = 2; // QSerialPort::PermissionError
+        rig.serial.denial = c.denial;
+        rig.click("BTNOpenCom");
+        ASSERT_EQ(rig.dialogs.messageTexts(), QStringList({QString::fromUtf8(c.message), "COM3: Not available!"}));
+        EXPECT_EQ(rig.dialogs.shown[0].icon, MessageIcon::Warning);
+        EXPECT_FALSE(rig.serial.isOpen());
+        EXPECT_TRUE(rig.controls().find("BTNOpenCom")->isEnabled());
+    }
+}
+
 } // namespace
 } // namespace zorvan::test

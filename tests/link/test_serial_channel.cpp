@@ -2,6 +2,7 @@
 #include "link/serial_port.h"
 #include "platform/dialogs.h"
 #include "platform/serial_line_texts.h"
+#include "platform/serial_port_list.h"
 #include "support/fake_serial_device.h"
 #include "support/pty_peer.h"
 #include "support/thread_sleeps.h"
@@ -9,9 +10,13 @@
 #include <QDeadlineTimer>
 #include <QStringDecoder>
 #include <QTest>
+#include <QFile>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zorvan::test {
@@ -315,6 +320,61 @@ TEST_F(SerialChannel, PeerGoneMakesWritesAndReadsFailQuietly) {
     EXPECT_EQ(port.SendText("H101\r\n"), 6);
     ASSERT_TRUE(next.waitForBytes(6));
     EXPECT_EQ(next.received(), "H101\r\n");
+}
+
+// A port the system refuses this user is told from a missing or busy one by
+// the real device, and the message names the device's group. No permission
+// stops root, so as root the open runs in a child process that has given root
+// up (user and group nobody) on a terminal of mode 0660 in group dialout.
+TEST(SerialPermissions, RefusedPortNamesTheDevicesGroup) {
+    PtyPeer peer;
+    const QByteArray path = QFile::encodeName(peer.portPath());
+    const bool root = ::geteuid() == 0;
+    QString group = deviceGroup(peer.portPath());
+    if (root) {
+        const ::group* dialout = ::getgrnam("dialout");
+        ASSERT_NE(dialout, nullptr) << "no group dialout on this system";
+        ASSERT_EQ(::chown(path.constData(), 0, dialout->gr_gid), 0);
+        group = "dialout";
+    }
+    ASSERT_EQ(::chmod(path.constData(), root ? 0660 : 0), 0);
+
+    const auto openAndTell = [&]() -> QString {
+        RecordingSerialDevice device;
+        SerialPort port(&device);
+        ScriptedDialogs dialogs;
+        if (port.OpenPort(peer.portPath(), "38400,n,8,1", dialogs, "Zorvan")) return "opened";
+        return dialogs.shown.empty() ? "no message" : dialogs.shown[0].text;
+    };
+    QString said;
+    if (!root) {
+        said = openAndTell();
+    } else {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            const QByteArray text = openAndTell().toUtf8();
+            ::_exit(::write(pipe[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        QByteArray text;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        ::close(pipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+        if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "this machine lets no process give up root (no CAP_SETUID)";
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not report what it was told";
+        said = QString::fromUtf8(text);
+    }
+    EXPECT_EQ(said, "Нет прав на порт " + peer.portPath() + ".\nУстройство принадлежит группе " +
+                        group + ". Добавьте себя в неё командой\n    sudo usermod -aG " + group +
+                        " $USER\nи войдите в систему заново.");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ public:
         ++opens;
         lost_ = false;
         if (openError || unplugged) {
-            error = openError ? openError : 2; // QSerialPort::DeviceNotFoundError
+            error = openError ? openError : 1; // QSerialPort::DeviceNotFoundError
             return false;
         }
         open_ = true;
@@ -62,12 +62,16 @@ public:
     }
     bool isOpen() const override { return open_; }
     bool lineLost() const override { return lost_; }
+    OpenDenial openDenial() const override { return open_ ? OpenDenial{} : denial; }
 
     QByteArray written() const { return writes.join(); }
 
     int openError = 0;     // non-zero: open fails with it
     int timeoutsError = 0; // non-zero: setting the timeouts fails with it
     int lineError = 0;     // non-zero: applying the line settings fails with it
+    // With openError: the system refused this user the device (EACCES), which
+    // belongs to denial.group.
+    OpenDenial denial;
     // The device is gone (adapter pulled, peer ended): writes and reads fail
     // with a device error, opening fails, until it is false again.
     bool unplugged = false;
@@ -106,6 +110,7 @@ public:
     void close() override { real->close(); }
     bool isOpen() const override { return real->isOpen(); }
     bool lineLost() const override { return real->lineLost(); }
+    OpenDenial openDenial() const override { return real->openDenial(); }
 
     std::unique_ptr<SerialDevice> real = makeSystemSerialDevice();
     std::vector<qsizetype> writeSizes;
