@@ -31,7 +31,7 @@ bool report(const SoakOptions& o, const SoakResult& r, double cpu) {
     if (!r.passed) {
         std::printf("  %s\n  replay: zorvan-soak --seed %u --hours %g%s\n  last seconds:\n", qPrintable(r.failure),
                     o.seed, o.hours,
-                    o.receiverFallMs ? qPrintable(QStringLiteral(" --fall %1").arg(o.receiverFallMs)) : "");
+                    qPrintable(QStringLiteral(" --fall %1").arg(o.receiverFallMs)));
         for (const QString& line : r.traceTail) std::printf("    %s\n", qPrintable(line));
     }
     std::fflush(stdout);

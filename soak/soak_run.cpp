@@ -201,9 +201,11 @@ Run::Run(const SoakOptions& o)
     // The station knows its receiver, as a measurement with --measure-delay would tell it.
     QFile ini(home_ + "/.config/zorvan/melvora.ini");
     if (ini.open(QIODevice::WriteOnly))
-        ini.write(QStringLiteral("[MP3]\r\nReceiver Delay=%1\r\nReceiver Delay Spread=%2\r\n")
+        ini.write(QStringLiteral("[MP3]\r\nReceiver Delay=%1\r\nReceiver Delay Spread=%2\r\nReceiver Fall=%3\r\n")
                       .arg(fair_.timing().delayMs)
                       .arg(fair_.timing().jitterMs + 2)
+                      .arg(fair_.timing().delayMs + fair_.timing().jitterMs / 2 + fair_.timing().tailMs +
+                           fair_.timing().decayMs)
                       .toUtf8());
     ini.close();
     serial_.onWrite = [this](const QByteArray& b) {

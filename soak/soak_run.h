@@ -9,7 +9,7 @@ namespace zorvan::soak {
 struct SoakOptions {
     quint32 seed = 1;
     double hours = 0.1;       // simulated hours
-    int receiverFallMs = 0;   // the receiver's squelch tail plus decay (0: it falls at once)
+    int receiverFallMs = 10;  // the receiver's squelch tail plus decay (0: it falls at once)
     QString folder;           // where the station's files go (a fresh temporary folder when empty)
     bool verbose = false;     // the whole trace on standard error
 };
