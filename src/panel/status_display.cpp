@@ -123,6 +123,17 @@ void DrawStatusPanel(Station& st) {
     std::vector<StatusItem> items = statusItems(st, p);
     // The seek loop redraws every 50 ms; most of the time nothing has changed.
     if (st.panel.statusDrawn.shows(p, items)) return;
+    // Still what this routine drew last: only the texts that changed (a new
+    // frequency, the time) are drawn again, not the whole display.
+    if (st.panel.statusDrawn.current(p)) {
+        std::vector<DrawnText> texts;
+        for (const StatusItem& i : items)
+            texts.push_back(DrawnText{i.x, i.y, i.text, i.color, i.size, p->fontBold(), {}});
+        if (p->replaceTexts(std::move(texts))) {
+            st.panel.statusDrawn.drew(p, std::move(items));
+            return;
+        }
+    }
     p->clear();
     for (const StatusItem& i : items) {
         p->setFontSize(i.size);

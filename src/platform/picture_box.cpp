@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -98,26 +99,85 @@ void PictureBox::filledBox(double x1, double y1, double x2, double y2, QColor c)
     update();
 }
 
-QFont PictureBox::textFont() const {
+QFont PictureBox::fontOf(double size, bool bold) const {
     QFont f = font();
-    f.setPointSizeF(fontSize_);
-    f.setBold(bold_);
+    f.setPointSizeF(size);
+    f.setBold(bold);
     return f;
+}
+
+QRect PictureBox::drawText(QPainter& p, double x, double y, const QString& text, QColor c, double size, bool bold) {
+    const QFont f = fontOf(size, bold);
+    const QFontMetrics fm(f);
+    const QPoint at(toPixelX(x), toPixelY(y));
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
+    return QRect(at, QSize(fm.horizontalAdvance(text), fm.height()));
 }
 
 void PictureBox::printText(double x, double y, const QString& text, QColor c) {
     ensureImage();
     ++generation_;
-    const QFont f = textFont();
-    const QFontMetrics fm(f);
-    const QPoint at(toPixelX(x), toPixelY(y));
-    const QRect pixels(at, QSize(fm.horizontalAdvance(text), fm.height()));
-    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, pixels});
     QPainter p(&image_);
-    p.setFont(f);
-    p.setPen(c);
-    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
+    const QRect pixels = drawText(p, x, y, text, c, fontSize_, bold_);
+    texts_.push_back(DrawnText{x, y, text, c, fontSize_, bold_, pixels});
     update();
+}
+
+namespace {
+
+// Where a text may have put ink: its advance box and a margin for glyphs that
+// reach past it (bearings, antialiasing).
+QRect inkOf(const QRect& pixels) {
+    const int m = pixels.height() / 4 + 2;
+    return pixels.adjusted(-m, -2, m, 2);
+}
+
+bool sameText(const DrawnText& a, const DrawnText& b) {
+    return a.x == b.x && a.y == b.y && a.text == b.text && a.color == b.color && a.size == b.size &&
+           a.bold == b.bold;
+}
+
+} // namespace
+
+bool PictureBox::replaceTexts(std::vector<DrawnText> next) {
+    if (next.size() != texts_.size()) return false;
+    ensureImage();
+    const std::size_t n = next.size();
+    std::vector<bool> redraw(n, false);
+    QRegion area;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sameText(texts_[i], next[i])) continue;
+        redraw[i] = true;
+        area += inkOf(texts_[i].pixels);
+        // Where the new text goes, measured as printText measures it.
+        const QFontMetrics fm(fontOf(next[i].size, next[i].bold));
+        area += inkOf(QRect(QPoint(toPixelX(next[i].x), toPixelY(next[i].y)),
+                            QSize(fm.horizontalAdvance(next[i].text), fm.height())));
+    }
+    if (area.isEmpty()) return true;
+    // A text that reaches into the cleared area is drawn again whole, which
+    // may widen the area in turn.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (redraw[i] || !area.intersects(inkOf(texts_[i].pixels))) continue;
+            redraw[i] = true;
+            area += inkOf(texts_[i].pixels);
+            grew = true;
+        }
+    }
+    ++generation_;
+    QPainter p(&image_);
+    for (const QRect& r : area) p.fillRect(r, back_);
+    for (std::size_t i = 0; i < n; ++i) {
+        DrawnText& t = next[i];
+        t.pixels = redraw[i] ? drawText(p, t.x, t.y, t.text, t.color, t.size, t.bold) : texts_[i].pixels;
+    }
+    texts_ = std::move(next);
+    update(area.boundingRect());
+    return true;
 }
 
 double PictureBox::textWidth(const QString& text) const {

@@ -55,6 +55,13 @@ public:
     void line(double x1, double y1, double x2, double y2, QColor c);
     void filledBox(double x1, double y1, double x2, double y2, QColor c);
     void printText(double x, double y, const QString& text, QColor c);
+    // Shows `next` in place of the texts drawn since the last clear, for a box
+    // that holds nothing but those texts: what clear() and printText() of each
+    // would draw, pixel for pixel, but only the area around the texts that
+    // changed is drawn again (a display whose one number changes redraws that
+    // number). The `pixels` of `next` are filled in here. False, with nothing
+    // drawn, when the texts are not as many as before.
+    bool replaceTexts(std::vector<DrawnText> next);
     // Width of a text in twips at the current font state.
     double textWidth(const QString& text) const;
 
@@ -84,7 +91,10 @@ protected:
 
 private:
     void ensureImage();
-    QFont textFont() const;
+    QFont textFont() const { return fontOf(fontSize_, bold_); }
+    QFont fontOf(double size, bool bold) const;
+    // Draws a text into the image (no repaint asked); where it went.
+    QRect drawText(QPainter& painter, double x, double y, const QString& text, QColor c, double size, bool bold);
 
     QImage image_;
     QColor back_{Qt::white};
@@ -105,9 +115,9 @@ private:
 // on the box since. Saves the repaint of an unchanged picture on every tick.
 template <class Key> class DrawnContent {
 public:
-    bool shows(const PictureBox* box, const Key& key) const {
-        return drawn_ && box->generation() == generation_ && key_ == key;
-    }
+    bool shows(const PictureBox* box, const Key& key) const { return current(box) && key_ == key; }
+    // Nobody has drawn on the box since the routine did.
+    bool current(const PictureBox* box) const { return drawn_ && box->generation() == generation_; }
     void drew(const PictureBox* box, Key key) {
         drawn_ = true;
         generation_ = box->generation();

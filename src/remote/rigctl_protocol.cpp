@@ -20,7 +20,7 @@ struct CommandForm {
     int argCount;
 };
 
-constexpr std::array<CommandForm, 17> kCommands{{
+constexpr std::array<CommandForm, 20> kCommands{{
     {'f', "get_freq", Kind::GetFreq, 0},
     {'F', "set_freq", Kind::SetFreq, 1},
     {'m', "get_mode", Kind::GetMode, 0},
@@ -28,8 +28,11 @@ constexpr std::array<CommandForm, 17> kCommands{{
     {'l', "get_level", Kind::GetLevel, 1},
     {'L', "set_level", Kind::SetLevel, 2},
     {'v', "get_vfo", Kind::GetVfo, 0},
+    {'V', "set_vfo", Kind::SetVfo, 1},
     {'s', "get_split_vfo", Kind::GetSplitVfo, 0},
+    {'S', "set_split_vfo", Kind::SetSplitVfo, 2},
     {'t', "get_ptt", Kind::GetPtt, 0},
+    {'T', "set_ptt", Kind::SetPtt, 1},
     {0x8b, "get_dcd", Kind::GetDcd, 0},
     {'q', "quit", Kind::Quit, 0},
     {'Q', "quit", Kind::Quit, 0},
@@ -69,6 +72,29 @@ constexpr std::array<LevelSpec, 4> kLevels{{
     {RigLevel::Squelch, "SQL"},
     {RigLevel::Volume, "AF"},
 }};
+
+// The VFO names clients write ("None" is refused as a bad argument, as the
+// daemon does). The receiver has one VFO: "VFOA", also named as the current
+// one ("currVFO") or the receiving one ("RX"), which the daemon takes for
+// whatever VFO is in use.
+constexpr std::array<const char*, 18> kVfoNames{
+    "VFOA",  "VFOB",  "VFOC", "currVFO", "MEM",  "VFO",  "TX",       "RX",      "Main",
+    "MainA", "MainB", "MainC", "Sub",    "SubA", "SubB", "SubC", "otherVFO", "AllVFOs",
+};
+
+bool knownVfo(const std::string& name) {
+    for (const char* n : kVfoNames)
+        if (name == n) return true;
+    return false;
+}
+
+bool theOneVfo(const std::string& name) {
+    return name == "VFOA" || name == "currVFO" || name == "RX";
+}
+
+// PTT states: off, on, on with the microphone, on with data.
+constexpr long kPttOff = 0;
+constexpr long kPttHighest = 3;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -118,6 +144,25 @@ bool readArguments(RigCommand& c) {
     }
     case Kind::GetVfoInfo:
         return c.args[0] == "VFOA" || c.args[0] == "currVFO";
+    // A receive-only receiver with one VFO: what keeps it so is a no-op; a
+    // second VFO, split or transmitting is not there to have.
+    case Kind::SetVfo:
+        if (!knownVfo(c.args[0])) return false;
+        if (!theOneVfo(c.args[0])) c.error = kRigNotAvailable;
+        return true;
+    case Kind::SetSplitVfo: {
+        long split = 0;
+        if (!wholeNumber(c.args[0], split) || !knownVfo(c.args[1])) return false;
+        // With split off the transmit VFO is never used, whichever it is named.
+        if (split != 0) c.error = kRigNotAvailable;
+        return true;
+    }
+    case Kind::SetPtt: {
+        long ptt = 0;
+        if (!wholeNumber(c.args[0], ptt) || ptt < kPttOff || ptt > kPttHighest) return false;
+        if (ptt != kPttOff) c.error = kRigNotAvailable;
+        return true;
+    }
     default:
         return true;
     }
@@ -186,7 +231,8 @@ std::vector<Field> queryFields(const RigCommand& c, const RigReadings& r) {
 }
 
 bool isSetting(Kind k) {
-    return k == Kind::SetFreq || k == Kind::SetMode || k == Kind::SetLevel;
+    return k == Kind::SetFreq || k == Kind::SetMode || k == Kind::SetLevel || k == Kind::SetVfo ||
+           k == Kind::SetSplitVfo || k == Kind::SetPtt;
 }
 
 int applySetting(const RigCommand& c, RigBackend& backend) {
@@ -197,6 +243,10 @@ int applySetting(const RigCommand& c, RigBackend& backend) {
         return backend.setMode(c.mode, c.passbandHz);
     case Kind::SetLevel:
         return backend.setLevel(c.level, c.value);
+    case Kind::SetVfo:
+    case Kind::SetSplitVfo:
+    case Kind::SetPtt:
+        return kRigOk; // already so: nothing to change, whatever the station is doing
     default:
         return kRigNotImplemented;
     }

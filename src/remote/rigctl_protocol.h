@@ -15,7 +15,7 @@ inline constexpr int kRigInvalid = -1;        // malformed or out-of-range argum
 inline constexpr int kRigNotImplemented = -4; // unknown command
 inline constexpr int kRigIoError = -6;        // the receiver's port is closed
 inline constexpr int kRigRefused = -9;        // the station is busy
-inline constexpr int kRigNotAvailable = -11;  // a level that can only be read
+inline constexpr int kRigNotAvailable = -11;  // a level that can only be read; transmitting; a second VFO
 
 // The receive range a client may tune, in hertz.
 inline constexpr double kRigLowestHz = 100e3;
@@ -63,8 +63,11 @@ struct RigCommand {
         GetLevel,
         SetLevel,
         GetVfo,
+        SetVfo,
         GetSplitVfo,
+        SetSplitVfo,
         GetPtt,
+        SetPtt,
         GetDcd,
         GetVfoInfo,
         CheckVfo,

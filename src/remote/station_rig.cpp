@@ -88,13 +88,15 @@ StationRig::StationRig(Station& st)
       squelchBar_(st.controls.get<QScrollBar>("VScroll2")) {}
 
 // Read only: the loops' own state and their timers (Timer3 sweep step, Timer7
-// hold tick, Timer5/Timer11 channel scan, Timer2 seek loop). Asked once per
-// setting command, not per tick.
+// hold tick, Timer5/Timer11 channel scan, Timer2 seek loop). A scan paused
+// while the line or the sound is away has its timers off but goes on from
+// where it was: still busy. Asked once per setting command, not per tick.
 bool StationRig::busy() const {
     const TimerTable& t = st_.timers;
-    const bool sweep = st_.sweep.sweepActive || t.isEnabled(QStringLiteral("Timer3"));
+    const bool sweep = st_.sweep.sweepActive || t.isEnabled(QStringLiteral("Timer3")) || st_.sweep.pausedTimers != 0;
     const bool hold = st_.sweep.holdState != 0 || t.isEnabled(QStringLiteral("Timer7"));
-    const bool channelScan = t.isEnabled(QStringLiteral("Timer5")) || t.isEnabled(QStringLiteral("Timer11"));
+    const bool channelScan = t.isEnabled(QStringLiteral("Timer5")) || t.isEnabled(QStringLiteral("Timer11")) ||
+                             st_.channels.scan.pausedTimers != 0;
     const bool seek = st_.tuning.seekDirection != 0 && t.isEnabled(QStringLiteral("Timer2"));
     return sweep || hold || channelScan || seek;
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     const char* output = zorvan::test::screenshotOutput(argc, argv);
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
     zorvan::ActivityWindow* w = rig.activityWindow();
     w->move(60, 80);
     w->table()->selectRow(1);
-    QTest::qWaitForWindowExposed(w);
+    if (!QTest::qWaitForWindowExposed(w)) std::fprintf(stderr, "the activity window was not shown in time\n");
     return zorvan::test::saveScreenshot(*w, output) ? 0 : 1;
 }

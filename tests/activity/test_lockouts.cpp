@@ -147,7 +147,9 @@ TEST(LockedSweep, TheAutoStopDoesNotStopOnALockedStation) {
             stopped = rig.window->timers().isEnabled("Timer9");
         }
         EXPECT_EQ(stopped, stationMHz != kLocked);
-        if (stopped) EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stationMHz);
+        if (stopped) {
+            EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, stationMHz);
+        }
     }
 }
 

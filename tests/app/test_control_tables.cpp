@@ -303,7 +303,9 @@ TEST_F(ControlTables, ControlsSitWhereTheStationPutsThemWithTheirDesignTexts) {
             EXPECT_EQ(s->height, c.height);
             EXPECT_EQ(widget->height(), twipsToPixels(c.height));
         }
-        if (c.text) EXPECT_EQ(controlText(widget), QString::fromUtf8(c.text));
+        if (c.text) {
+            EXPECT_EQ(controlText(widget), QString::fromUtf8(c.text));
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 // Shows the real main window on fake hardware, builds a plan of three ranges
 // on the band-scan panel, sweeps five passes over a made-up band of stations
-// and saves what the screen shows as a PNG: waterfall bands, grid labels,
-// plan list, signal log. Run under an X server (tools/screenshot_bandscan.sh).
+// heard through the fake sound card and saves what the screen shows as a PNG:
+// waterfall bands, grid labels, plan list, signal log. Run under an X server
+// (tools/screenshot_bandscan.sh).
 #include "bandscan/spectrum_view.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "support/receiver_sound.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -15,9 +17,12 @@
 
 namespace {
 
-// Left level bar width (twips) the made-up band gives at a frequency in a
-// pass: strong and weak stations, some on the air only in some passes.
-int stationWidth(double mhz, int pass) {
+// The peak of the sound the made-up band gives at a frequency in a pass:
+// strong and weak stations, some on the air only in some passes. Each station
+// is given as the width (twips of the 3135-twip meter) its level bar shows at
+// its centre, falling off towards its edges; the peak is the one the meter's
+// decibel scale shows at that width.
+int stationPeak(double mhz, int pass) {
     struct Station {
         double mhz, widthMHz;
         int bar;
@@ -31,7 +36,10 @@ int stationWidth(double mhz, int pass) {
     for (const Station& s : band)
         if ((s.passes >> (pass - 1) & 1) && std::abs(mhz - s.mhz) < s.widthMHz)
             w = std::max(w, int(s.bar * (1 - 0.6 * std::abs(mhz - s.mhz) / s.widthMHz)));
-    return w;
+    if (w == 0) return 0;
+    // The meter: width = (dB + 100) × 3135 / 90, dB = 20 ln(peak / 32767).
+    const double db = w * 90.0 / 3135 - 100;
+    return int(std::lround(32767 * std::exp(db / 20)));
 }
 
 } // namespace
@@ -62,22 +70,24 @@ int main(int argc, char** argv) {
     }
 
     zorvan::Station& st = rig.station();
-    auto* bar = rig.get<zorvan::PictureBox>("picPeakLeft");
+    // The sweep's passes, then pass 1 again for the steps after the replay.
+    int pass = 0;
+    zorvan::test::ReceiverSound sound(rig, [&](double mhz, qint64) {
+        return stationPeak(mhz, pass > 0 ? pass : st.sweep.passCount);
+    });
+    sound.advance(100); // the capture is running before the start
     rig.click("Command47");
-    for (int guard = 0; st.sweep.passCount <= 5 && guard < 5000; ++guard) {
-        bar->setWidthTwips(stationWidth(st.tuning.tuneMHz, st.sweep.passCount));
-        rig.fire("Timer3");
-    }
+    for (int guard = 0; st.sweep.passCount <= 5 && guard < 20000; ++guard)
+        sound.tick("Timer3", 30);
     // A view of 80 .. 480 MHz, redrawn and replayed.
     st.view.markMHz = 280;
     rig.click("Command46");
     rig.get<QScrollBar>("HScroll1")->setValue(28790);
     rig.fire("Timer1");
     while (rig.window->timers().isEnabled("Timer10")) rig.fire("Timer10");
-    for (int k = 0; k < 40; ++k) {
-        bar->setWidthTwips(stationWidth(st.tuning.tuneMHz, 1));
-        rig.fire("Timer3");
-    }
+    pass = 1;
+    for (int k = 0; k < 40; ++k)
+        sound.tick("Timer3", 30);
     rig.window->timers().setEnabled("Timer3", false);
 
     if (!zorvan::test::saveScreenshot(*rig.window, output)) return 1;

@@ -118,7 +118,9 @@ TEST(ScanPlan, PercentReadOutOfTheBarsAtTheirEnds) {
         SCOPED_TRACE(c.shown);
         rig.moveBar(c.bar, c.value);
         EXPECT_EQ(rig.text("Text15"), c.shown);
-        if (c.squelch >= 0) EXPECT_EQ(rig.station().plan.activeRange.squelch, c.squelch);
+        if (c.squelch >= 0) {
+            EXPECT_EQ(rig.station().plan.activeRange.squelch, c.squelch);
+        }
     }
 }
 

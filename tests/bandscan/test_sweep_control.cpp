@@ -353,7 +353,9 @@ TEST(SweepControl, LoadingCancelledOrFromABadFileChangesNothing) {
         rig.setText("Text11", "база");
         rig.press("Command37");
         EXPECT_EQ(rig.messages().size(), c.content.isEmpty() ? 0 : 1);
-        if (!c.content.isEmpty()) EXPECT_TRUE(rig.messages()[0].startsWith("Не удалось загрузить базу\n" + path + "\n"));
+        if (!c.content.isEmpty()) {
+            EXPECT_TRUE(rig.messages()[0].startsWith("Не удалось загрузить базу\n" + path + "\n"));
+        }
         EXPECT_DOUBLE_EQ(rig.cell(0, 1).frequencyMHz, f);
         EXPECT_EQ(rig.station().sweep.rowsComplete, rowsComplete);
         EXPECT_EQ(rig.text("Text11"), "база");
@@ -481,7 +483,9 @@ TEST(SweepControl, SavedResultsLoadBackAsTheComparisonBase) {
         EXPECT_EQ(sqlite(file, "SELECT count(*) FROM SCANNER;").toInt(), c.lastRow + 1);
         EXPECT_EQ(sqlite(file, "SELECT group_concat(name, ',') FROM pragma_table_info('SCANNER');"),
                   "f1,a1,f2,a2,f3,a3,f4,a4,f5,a5,f6,a6,f7,a7,f8,a8,f9,a9,f10,a10,nnn");
-        if (c.entries) EXPECT_EQ(sqlite(file, "SELECT a10 FROM SCANNER ORDER BY rowid DESC LIMIT 1;"), "1234,5");
+        if (c.entries) {
+            EXPECT_EQ(sqlite(file, "SELECT a10 FROM SCANNER ORDER BY rowid DESC LIMIT 1;"), "1234,5");
+        }
 
         // Loaded under a point locale, the comma texts still read as numbers.
         LocaleGuard point(LocaleGuard::point());
@@ -547,7 +551,7 @@ TEST(SweepControl, EndOfScanOnAFullDiskLeavesNoFileAndKeepsTheTable) {
     rig.passes(2);
     SweepState& s = rig.station().sweep;
     for (int r = 1; r <= 40000; ++r)
-        for (int l = 0; l < 10; ++l) s.resultTable.at(r, l) = ResultCell{100 + r * 0.001, 100 + l};
+        for (int l = 0; l < 10; ++l) s.resultTable.at(r, l) = ResultCell{100 + r * 0.001, 100.0 + l};
     s.resultRow = 40000;
     QDir().mkpath(rig.dataFolder());
 

@@ -421,7 +421,9 @@ TEST(ChannelExchange, FilesInNoFormLeaveTheTableAsItWas) {
         const QString head = "Не удалось загрузить базу каналов\n" + path + "\n";
         EXPECT_TRUE(rig.dialogs.shown[0].text.startsWith(head)) << rig.dialogs.shown[0].text.toStdString();
         EXPECT_GT(rig.dialogs.shown[0].text.size(), head.size());
-        if (!c.reason.isEmpty()) EXPECT_EQ(rig.dialogs.shown[0].text, head + c.reason);
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(rig.dialogs.shown[0].text, head + c.reason);
+        }
         EXPECT_EQ(rig.dialogs.shown[0].icon, MessageIcon::Error);
     }
 }

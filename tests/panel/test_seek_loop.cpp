@@ -145,7 +145,9 @@ TEST(SeekLoop, SeekStopsOnTheStepWhereTheSignalWasHeardAndTunesBack) {
         EXPECT_EQ(rig.station().tuning.seekDirection, 0);
         EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.56);
         EXPECT_TRUE(rig.take().endsWith(tuneCommand("0145560000", "02", "02")));
-        if (c.lagMs > 50) EXPECT_GT(highest, 145.56) << "it had stepped on before the sound came";
+        if (c.lagMs > 50) {
+            EXPECT_GT(highest, 145.56) << "it had stepped on before the sound came";
+        }
     }
 }
 

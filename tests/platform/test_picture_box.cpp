@@ -262,3 +262,66 @@ TEST(PictureBoxOnScreen, EveryDrawingReachesTheScreen) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 10000)) << c.what;
     }
 }
+
+// Texts replaced in place: the picture and the recorded texts are those of a
+// box cleared and drawn anew, whatever changed; only the changed part is drawn.
+TEST_F(PictureBoxTest, ReplacedTextsLookAsIfDrawnAnew) {
+    const auto text = [](double x, double y, const char* s, QColor c, double size) {
+        return DrawnText{x, y, QString::fromUtf8(s), c, size, true, {}};
+    };
+    const std::vector<DrawnText> first = {
+        text(100, 100, "дата 16-12-26", kGreen, 10), text(100, 400, " 145 Mгц", kGreen, 20),
+        text(1500, 400, " 500Кгц", kBlue, 20),       text(100, 1100, "фильтр", kRed, 10),
+        text(1200, 1100, "NFM", kRed, 10),
+    };
+    struct Case {
+        const char* what;
+        std::vector<DrawnText> next;
+    };
+    const auto with = [&](std::size_t i, DrawnText t) {
+        std::vector<DrawnText> v = first;
+        v[i] = t;
+        return v;
+    };
+    const Case cases[] = {
+        {"nothing changed", first},
+        {"one number", with(2, text(1500, 400, " 525Кгц", kBlue, 20))},
+        {"a longer text", with(1, text(100, 400, " 1450 Mгц", kGreen, 20))},
+        {"a shorter text", with(1, text(100, 400, " 7 Mгц", kGreen, 20))},
+        // Grown into its neighbour: that one is drawn again too.
+        {"into the neighbour", with(4, text(150, 1100, "WFM WFM WFM", kRed, 10))},
+        {"another colour", with(3, text(100, 1100, "фильтр", kBlue, 10))},
+        {"an empty text", with(0, text(100, 100, "", kGreen, 10))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureBox fresh;
+        fresh.setGeometryTwips(0, 0, 3000, 1500);
+        fresh.setBackColor(kWhite);
+        for (const DrawnText& t : c.next) {
+            fresh.setFontSize(t.size);
+            fresh.setFontBold(t.bold);
+            fresh.printText(t.x, t.y, t.text, t.color);
+        }
+        box.clear();
+        for (const DrawnText& t : first) {
+            box.setFontSize(t.size);
+            box.setFontBold(t.bold);
+            box.printText(t.x, t.y, t.text, t.color);
+        }
+        const quint64 before = box.generation();
+        ASSERT_TRUE(box.replaceTexts(c.next));
+        EXPECT_EQ(box.image(), fresh.image());
+        ASSERT_EQ(box.texts().size(), fresh.texts().size());
+        for (std::size_t i = 0; i < c.next.size(); ++i) {
+            EXPECT_EQ(box.texts()[i].text, fresh.texts()[i].text) << i;
+            EXPECT_EQ(box.texts()[i].pixels, fresh.texts()[i].pixels) << i;
+        }
+        EXPECT_EQ(box.generation() != before, std::string(c.what) != "nothing changed");
+    }
+    // Another number of texts is no replacement: the caller draws anew.
+    const QImage image = box.image();
+    EXPECT_FALSE(box.replaceTexts({first[0]}));
+    EXPECT_EQ(box.image(), image);
+    EXPECT_EQ(box.texts().size(), first.size());
+}

@@ -26,7 +26,9 @@ TEST(LevelFormulas, WorkedValuesOnTheDecibelScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.peak);
-        if (c.dB > -1000) EXPECT_NEAR(ToDecibels(c.peak), c.dB, 0.001);
+        if (c.dB > -1000) {
+            EXPECT_NEAR(ToDecibels(c.peak), c.dB, 0.001);
+        }
         const int width = PeakBarWidth(c.peak, true, kScale);
         EXPECT_EQ(width, c.width);
         double gained = 0, level = 0;

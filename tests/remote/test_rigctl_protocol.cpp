@@ -150,6 +150,67 @@ TEST(RigctlProtocol, BadInputIsRefusedAndNothingIsSet) {
         check(c, rig);
 }
 
+// A receive-only receiver with one VFO, as the network daemon answers for one:
+// what keeps it so is acknowledged without a word to the rig; a second VFO,
+// split and transmitting are not available; a name or value the daemon cannot
+// read is a bad argument.
+TEST(RigctlProtocol, OneVfoNoSplitNoTransmit) {
+    const Case cases[] = {
+        {"V VFOA", "RPRT 0\n"},
+        {"V currVFO", "RPRT 0\n"},
+        {"V RX", "RPRT 0\n"},
+        {"\\set_vfo VFOA", "RPRT 0\n"},
+        {"+V VFOA", "set_vfo: VFOA\nRPRT 0\n"},
+        {"S 0 VFOA", "RPRT 0\n"},
+        {"S 0 currVFO", "RPRT 0\n"},
+        {"S 0 VFOB", "RPRT 0\n"}, // split off: the transmit VFO is never used
+        {"\\set_split_vfo 0 VFOA", "RPRT 0\n"},
+        {"+S 0 VFOA", "set_split_vfo: 0 VFOA\nRPRT 0\n"},
+        {";S 0 VFOA", "set_split_vfo: 0 VFOA;RPRT 0\n"},
+        {"T 0", "RPRT 0\n"},
+        {"T 00", "RPRT 0\n"},
+        {"\\set_ptt 0", "RPRT 0\n"},
+        {"+T 0", "set_ptt: 0\nRPRT 0\n"},
+        {"V VFOA S 0 VFOA T 0 f", "RPRT 0\nRPRT 0\nRPRT 0\n145520000\n"},
+
+        {"V VFOB", "RPRT -11\n"},
+        {"V Main", "RPRT -11\n"},
+        {"V Sub", "RPRT -11\n"},
+        {"V MEM", "RPRT -11\n"},
+        {"V TX", "RPRT -11\n"},
+        {"+V VFOB", "set_vfo: VFOB\nRPRT -11\n"},
+        {"S 1 VFOB", "RPRT -11\n"},
+        {"S 1 VFOA", "RPRT -11\n"},
+        {"S 2 currVFO", "RPRT -11\n"},
+        {"+S 1 VFOB", "set_split_vfo: 1 VFOB\nRPRT -11\n"},
+        {"T 1", "RPRT -11\n"},
+        {"T 2", "RPRT -11\n"},
+        {"T 3", "RPRT -11\n"},
+        {"+T 1", "set_ptt: 1\nRPRT -11\n"},
+
+        {"V", "RPRT -1\n"},
+        {"V FOO", "RPRT -1\n"},
+        {"V vfoa", "RPRT -1\n"},
+        {"V None", "RPRT -1\n"},
+        {"S 0", "RPRT -1\n"},
+        {"S 0 FOO", "RPRT -1\n"},
+        {"S 0 None", "RPRT -1\n"},
+        {"S x VFOA", "RPRT -1\n"},
+        {"T", "RPRT -1\n"},
+        {"T 4", "RPRT -1\n"},
+        {"T -1", "RPRT -1\n"},
+        {"T x", "RPRT -1\n"},
+        {"T 0.5", "RPRT -1\n"},
+    };
+    FakeRig rig;
+    for (const Case& c : cases)
+        check(c, rig);
+    // Nothing to change, so nothing to refuse while the station is busy.
+    rig.settingCode = kRigRefused;
+    EXPECT_EQ(AnswerRigLine("V VFOA S 0 VFOA T 0", rig).text, "RPRT 0\nRPRT 0\nRPRT 0\n");
+    EXPECT_TRUE(rig.settings.empty());
+}
+
 TEST(RigctlProtocol, TheRigsRefusalIsReported) {
     FakeRig rig;
     for (const int code : {kRigRefused, kRigIoError}) {

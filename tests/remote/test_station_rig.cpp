@@ -2,6 +2,7 @@
 // network client's commands do to the station, and what the station answers,
 // through the same port a control program uses.
 #include "bandscan/bandscan_rig.h"
+#include "channels/channel_rig.h"
 #include "panel/panel_rig.h"
 #include "platform/ini_file.h"
 #include "remote/remote_control.h"
@@ -173,6 +174,37 @@ TEST(RemoteStationBusy, WhileABandSweepOrAHoldOrAChannelScanRunsSettingsAreRefus
         rig.window->timers().setEnabled(loop, false);
     }
     EXPECT_EQ(client.ask("M AM 0", 1), "RPRT 0\n");
+}
+
+// The sound goes away under a channel scan: its timers stop, but it goes on
+// from its channel when the sound is back, so the receiver is still its own.
+TEST(RemoteStationBusy, AChannelScanPausedWhileTheSoundIsAwayKeepsTheReceiver) {
+    zorvan::test::ChannelRig rig;
+    const quint16 port = freeLoopbackPort();
+    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+    ASSERT_TRUE(remote);
+    RigClient client(port);
+    rig.addChannel(100.5f, nullptr, nullptr, true);
+    rig.addChannel(101.5f, nullptr, nullptr, true);
+    rig.press("Command86"); // "пуск"
+    ASSERT_TRUE(rig.window->timers().isEnabled("Timer5"));
+    ASSERT_NE(rig.audio.stream(2), nullptr);
+    rig.audio.stream(2)->fail();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rig.station().recorder.soundLost);
+    ASSERT_FALSE(rig.window->timers().isEnabled("Timer5"));
+    ASSERT_FALSE(rig.window->timers().isEnabled("Timer11"));
+    rig.serial.writes.clear();
+    const double tuned = rig.station().tuning.tuneMHz;
+    for (const char* line : {"F 145500000", "M AM 0", "L SQL 0.5"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(client.ask(line, 1), "RPRT -9\n");
+    }
+    EXPECT_EQ(rig.station().tuning.tuneMHz, tuned);
+    EXPECT_EQ(rig.serial.written(), QByteArray());
+
+    rig.press("Command87"); // "стоп": the receiver is free again
+    EXPECT_EQ(client.ask("F 145500000", 1), "RPRT 0\n");
 }
 
 TEST_F(RemoteStation, DuringAManualRecordingTheFrequencyStaysAsTheKeysDo) {

@@ -142,7 +142,9 @@ TEST(Band, StationIsHeardWithinHalfTheFilterAndWeakerWithTheAntennaOff) {
         SCOPED_TRACE(c.tuned);
         const Reception r = receive(band, c.tuned, c.half, c.antenna, 0);
         EXPECT_EQ(r.station ? r.strength : 0, c.strength);
-        if (c.strength) EXPECT_EQ(r.station->toneHz, c.tone);
+        if (c.strength) {
+            EXPECT_EQ(r.station->toneHz, c.tone);
+        }
     }
 }
 
@@ -229,7 +231,9 @@ TEST(LineOutput, SquelchDecidesBetweenToneSilenceAndHiss) {
             EXPECT_LT(tone, 50);
             EXPECT_LE(peakOf(mono), c.hiss ? kNoisePeak : 0);
         }
-        if (c.hiss) EXPECT_GT(peakOf(mono), kNoisePeak / 2);
+        if (c.hiss) {
+            EXPECT_GT(peakOf(mono), kNoisePeak / 2);
+        }
     }
 }
 
