@@ -1,6 +1,7 @@
 // The spectrum's right-click menu: "экспорт CSV…" writes the stored entries of
 // a real sweep, "сохранить изображение…" a PNG of the waterfall, the plan list
 // and a caption; both read back independently (text parsing, Qt's PNG reader).
+#include "bandscan/spectrum_picture.h"
 #include "bandscan/spectrum_view.h"
 #include "passes_rig.h"
 #include "support/operator_input.h"
@@ -119,6 +120,34 @@ TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
     }
     EXPECT_EQ(rig.dialogs.typeLists.last(), "PNG (*.png);;PNG 2× (*.png)");
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// The caption gives both edges of the view in the same seven-digit form the
+// station shows the mark in: no float noise from the single left edge.
+TEST(ResultExport, PictureCaptionShowsBothEdgesInOneForm) {
+    struct Case {
+        const char* name;
+        QLocale locale;
+        bool wholeAxis; // else zoomed in on 100..101 MHz, the sweep's range
+        const char* range;
+    };
+    const Case cases[] = {
+        {"whole axis, point", LocaleGuard::point(), true, "   0.01 … 3299.01 МГц"},
+        {"whole axis, comma", LocaleGuard::comma(), true, "   0,01 … 3299,01 МГц"},
+        {"zoomed, point", LocaleGuard::point(), false, "   100 … 101 МГц"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandScanRig rig(c.locale);
+        if (!c.wholeAxis) {
+            rig.station().view.markMHz = 100.5f;
+            rig.press("Command46");
+            QTest::keyClick(rig.get<QScrollBar>("HScroll1"), Qt::Key_End);
+        }
+        rig.fire("Timer1");
+        rig.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        EXPECT_EQ(SpectrumCaption(rig.station()), QString("05-03-24 14-07-09") + QString::fromUtf8(c.range));
+    }
 }
 
 TEST(ResultExport, FilesThatCannotBeWrittenAreReported) {
