@@ -17,7 +17,7 @@ namespace {
 // The sweep of PassesRig over 100..101 MHz in 25 kHz steps (five loud
 // frequencies, pass 1 louder than pass 2) until pass 3 begins, then drawn.
 struct ExportRig : PassesRig {
-    ExportRig() : PassesRig("101", "25") { replay(); }
+    explicit ExportRig(double stopAtMHz = 0) : PassesRig("101", "25", 0, stopAtMHz) { replay(); }
     bool choose(const QString& entry, const QString& path, const QString& type = {}) {
         dialogs.fileAnswers.push_back(path);
         if (!type.isEmpty()) dialogs.typeAnswers.push_back(type);
@@ -61,6 +61,45 @@ TEST(ResultExport, CsvHoldsEveryStoredEntryOfTheTableInOrder) {
     }
     EXPECT_EQ(lines[1].split(',')[1], "100.1");
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// A sweep stopped and resumed in the middle of pass 1: the resume's marker
+// lies above the entry before it, so the replay keeps what follows in pass 1's
+// band, and the export counts it in pass 1 too.
+TEST(ResultExport, CsvCountsPassesAsTheReplayDrawsThem) {
+    ExportRig rig(100.15);
+    const SweepState& s = rig.station().sweep;
+    ASSERT_EQ(s.passCount, 3);
+    // The table in order: the resume's marker between loud entries of pass 1.
+    std::vector<ResultCell> cells;
+    for (int r = 0; r <= s.resultRow; ++r)
+        for (int j = 0; j < ResultTable::kLists; ++j)
+            if (s.resultTable.at(r, j).frequencyMHz != 0) cells.push_back(s.resultTable.at(r, j));
+    bool resumedAmidPass1 = false;
+    for (size_t i = 1; i + 1 < cells.size(); ++i)
+        resumedAmidPass1 = resumedAmidPass1 || (cells[i].level >= 4000 && cells[i - 1].level > 1000 &&
+                                                cells[i - 1].level < 4000 && cells[i + 1].level > 1000 &&
+                                                cells[i + 1].level < 4000);
+    ASSERT_TRUE(resumedAmidPass1);
+
+    ASSERT_TRUE(rig.choose("экспорт CSV…", rig.dir.filePath("resumed.csv")));
+    QFile f(rig.dir.filePath("resumed.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
+    lines.removeFirst();
+    lines.removeLast();
+    ASSERT_GE(lines.size(), 6);
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList fields = line.split(',');
+        ASSERT_EQ(fields.size(), 3);
+        const double mhz = fields[1].toDouble(), level = fields[2].toDouble();
+        const int pass = level > 1000 ? 1 : 2;
+        EXPECT_EQ(fields[0], QString::number(pass));
+        // Where the replay drew it: in the band of that pass, in its colour.
+        if (std::llround(mhz * 1000) % 200 == 0) continue; // on a grid line
+        EXPECT_EQ(rig.pixel(mhz, pass == 1 ? 700 : 1700), LevelColour(ColourIndexOfLevel(level), 250) & 0xFFFFFF);
+    }
 }
 
 TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
