@@ -42,6 +42,8 @@ TEST(RecorderWindow, StartUpSetsCaptionSelectionsBarsFoldersAndHook) {
     EXPECT_EQ(barWidth(rig, "picPeakLeft"), 0);
     EXPECT_EQ(barWidth(rig, "picPeakRight"), 0);
     for (const char* box : {"Text13", "Text20", "Text4"}) EXPECT_EQ(text(rig, box), rig.home.path() + "/zorvan") << box;
+    // The file box's design text lies on that drive too.
+    EXPECT_EQ(text(rig, "txtFile"), rig.home.path() + "/zorvan/rec_%time%.wav");
     EXPECT_TRUE(rig.station().waveIn.hookInstalled());
     EXPECT_EQ(rig.station().recorder.iniPath, iniPath(rig));
     EXPECT_TRUE(rig.dialogs.shown.empty());
