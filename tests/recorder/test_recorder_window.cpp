@@ -138,6 +138,28 @@ TEST(RecorderWindow, ManualRecordingFromStartToStop) {
     EXPECT_EQ(w.samples, pattern(2 * 2205, 1));
 }
 
+// "запись" and at once "стоп", or "пауза" from the start: no sound was
+// written, and no file is left.
+TEST(RecorderWindow, ARecordingStoppedBeforeItsSoundLeavesNoFile) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused from the start" : "stopped at once");
+        WindowRig rig;
+        const QString folder = chooseFolder(rig);
+        rig.click("Command27");
+        ASSERT_TRUE(rig.station().waveIn.recordingActive());
+        ASSERT_TRUE(QFileInfo::exists(text(rig, "txtFile")));
+        if (paused) {
+            rig.click("Command28");
+            rig.audio.feed(1, pattern(2 * 8820, 1)); // captured while paused: not recorded
+            deliver();
+        }
+        rig.click("Command29");
+        EXPECT_FALSE(rig.station().waveIn.recordingActive());
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+    }
+}
+
 TEST(RecorderWindow, RecordingIntoTheDefaultFolderMakesIt) {
     WindowRig rig;
     rig.click("Command1"); // cancelled: the default folder
