@@ -7,6 +7,7 @@
 #include "recorder/level_meter.h"
 #include "station/station.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <array>
 
@@ -158,8 +159,11 @@ void FinishActivity(Station& st) {
     if (const auto ended = st.activity.recorder.finish()) KeepRecord(st, *ended);
 }
 
-void KeepRecord(Station& st, const ActivityRecord& r) {
+void KeepRecord(Station& st, const ActivityRecord& record) {
     ActivityState& a = st.activity;
+    // A recording stopped before any sound came left no file: none is named.
+    ActivityRecord r = record;
+    if (!r.file.isEmpty() && !QFileInfo::exists(r.file)) r.file.clear();
     QString error;
     if (!a.file.append(ActivityFolder(st), r, error)) reportFileError(st, error);
     a.recent.push_back(r);

@@ -17,9 +17,21 @@ struct Lockout {
 // skipped. A line that names no frequency is skipped and noted in `notes`
 // ("строка N: …"). A missing file is an empty list.
 std::vector<Lockout> ReadLockouts(const QString& path, QStringList& notes);
-// Writes the list, one "MHz comment" line each, the MHz with a point; false
-// with the reason when the file cannot be written (the old file stays).
-bool WriteLockouts(const QString& path, const std::vector<Lockout>& list, QString& error);
+
+// The station's edits of the file. A person may have written comments, blank
+// lines and lines the station cannot read: these, and every line's bytes and
+// line end, stay as they are; an edit changes only the line it adds or
+// removes. A missing file counts as an empty one. False with the reason when
+// the file cannot be read or written; it is then left as it was.
+//
+// Adds "MHz comment" (the MHz with a point) before the first frequency line
+// above it, else after the last frequency line, else at the end.
+bool AddLockoutLine(const QString& path, const Lockout& lockout, QString& error);
+// Removes the line of that frequency (to the kHz), the one with the same
+// comment when there are several; no such line is no change.
+bool RemoveLockoutLine(const QString& path, const Lockout& lockout, QString& error);
+// Removes every frequency line; comments, blank and unreadable lines stay.
+bool RemoveLockoutLines(const QString& path, QString& error);
 // True when f lies within half a step of a locked-out frequency. A step of 0
 // leaves the frequency itself, to the kHz.
 bool LockedOutIn(const std::vector<Lockout>& list, double frequencyMHz, double stepMHz);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 namespace zorvan {
 
@@ -22,13 +23,14 @@ QString lockoutPathOf(const Station& st) {
     return QFileInfo(st.recorder.iniPath).dir().filePath(QStringLiteral("lockouts.txt"));
 }
 
-// Writes the list; a failure is said in the status text, the list in memory stays.
-void saveAndTell(Station& st, const QString& done) {
+// Makes the edit in the file; a failure is said in the status text, the list
+// in memory stays as changed.
+void saveAndTell(Station& st, const std::function<bool(const QString&, QString&)>& edit, const QString& done) {
     QString error;
     ActivityState& a = st.activity;
     if (a.lockoutPath.isEmpty()) a.lockoutPath = lockoutPathOf(st);
     QDir().mkpath(QFileInfo(a.lockoutPath).path());
-    if (WriteLockouts(a.lockoutPath, a.lockouts, error))
+    if (edit(a.lockoutPath, error))
         a.statusText = done;
     else
         a.statusText = done + QStringLiteral(" (не сохранено: ") + error + QLatin1Char(')');
@@ -60,23 +62,28 @@ void AddLockout(Station& st, double f, const QString& comment) {
         a.statusText = QStringLiteral("Частота ") + shown + QStringLiteral(" уже исключена");
         return;
     }
-    a.lockouts.push_back({f, comment});
+    const Lockout added{f, comment};
+    a.lockouts.push_back(added);
     std::sort(a.lockouts.begin(), a.lockouts.end(),
               [](const Lockout& x, const Lockout& y) { return x.frequencyMHz < y.frequencyMHz; });
-    saveAndTell(st, QStringLiteral("Частота ") + shown + QStringLiteral(" исключена"));
+    saveAndTell(
+        st, [&added](const QString& path, QString& error) { return AddLockoutLine(path, added, error); },
+        QStringLiteral("Частота ") + shown + QStringLiteral(" исключена"));
 }
 
 void RemoveLockout(Station& st, int index) {
     auto& list = st.activity.lockouts;
     if (index < 0 || index >= int(list.size())) return;
-    const QString shown = generalNumber(list[std::size_t(index)].frequencyMHz);
+    const Lockout removed = list[std::size_t(index)];
     list.erase(list.begin() + index);
-    saveAndTell(st, QStringLiteral("Частота ") + shown + QStringLiteral(" снова слушается"));
+    saveAndTell(
+        st, [&removed](const QString& path, QString& error) { return RemoveLockoutLine(path, removed, error); },
+        QStringLiteral("Частота ") + generalNumber(removed.frequencyMHz) + QStringLiteral(" снова слушается"));
 }
 
 void ClearLockouts(Station& st) {
     st.activity.lockouts.clear();
-    saveAndTell(st, QStringLiteral("Список исключённых частот очищен"));
+    saveAndTell(st, RemoveLockoutLines, QStringLiteral("Список исключённых частот очищен"));
 }
 
 void DrawLockoutMarks(Station& st, PictureBox& p) {

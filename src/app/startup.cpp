@@ -52,6 +52,9 @@ void startUp(Station& station) {
     // The folder boxes show where "D:\" really is.
     for (const char* box : {"Text13", "Text20", "Text4"})
         setControlText(station.controls.find(QString::fromLatin1(box)), defaultAudioFolder());
+    // So does the recorder's file box, whose design text lies on "d:\".
+    QWidget* file = station.controls.find(QStringLiteral("txtFile"));
+    setControlText(file, mapFilePath(controlText(file)));
 
     station.waveIn.lastErrorText.clear();
     station.waveIn.SetMessageHook(true);

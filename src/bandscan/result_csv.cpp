@@ -28,19 +28,16 @@ QByteArray ResultCsv(const ResultTable& table, int lastRow) {
     lastRow = std::min(lastRow, ResultTable::kRows - 1);
     QByteArray out = QByteArrayLiteral("pass,MHz,level\r\n");
     int pass = 1;
-    bool inMarkers = false, anyCell = false;
+    double previousMHz = 0;
     for (int r = 0; r <= lastRow; ++r) {
         const ResultCell* row = table.row(r);
         for (int j = 0; j < ResultTable::kLists; ++j) {
             const ResultCell& c = row[j];
             if (c.frequencyMHz == 0) continue; // empty, as the view and the files take it
-            if (c.level >= kPassMarkerLevel) {
-                if (!inMarkers && anyCell) ++pass;
-                inMarkers = anyCell = true;
-                continue;
-            }
-            inMarkers = false;
-            anyCell = true;
+            // The passes as the colour view draws them in its bands.
+            if (StartsNextPass(c, previousMHz)) ++pass;
+            previousMHz = c.frequencyMHz;
+            if (c.level >= kPassMarkerLevel) continue;
             out += QByteArray::number(pass);
             out += ',';
             appendNumber(out, c.frequencyMHz);

@@ -12,6 +12,19 @@ struct ResultCell {
     double level = 0;
 };
 
+// Level the engine itself stores at the start and end of every pass.
+inline constexpr double kPassMarkerLevel = 4000;
+
+// Whether `c` begins the next pass, `previousMHz` being the frequency of the
+// entry before it (markers included; 0 before the first). Frequencies rise
+// through a pass and the next begins with its marker below them. A marker at
+// or above the entry before it (a sweep resumed where it stopped) and a fall
+// without a marker (a range with a smaller step beginning below the end of
+// the one before) stay in the same pass.
+inline bool StartsNextPass(const ResultCell& c, double previousMHz) {
+    return c.level >= kPassMarkerLevel && c.frequencyMHz < previousMHz;
+}
+
 // The sweep's results: ten lists (columns 0..9 here, "lists 1..10" to the
 // operator and in the files) of rows 0..330000. Allocated once, never resized:
 // clearing empties the cells in place.

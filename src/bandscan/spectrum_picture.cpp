@@ -26,8 +26,11 @@ QString SpectrumCaption(Station& st) {
     const QDateTime t = st.services.clock->now();
     return t.date().toString(QStringLiteral("dd-MM-yy")) + QLatin1Char(' ') +
            t.time().toString(QStringLiteral("HH-mm-ss")) + QStringLiteral("   ") +
-           generalSingle(st.view.viewLeftMHz) + QStringLiteral(" … ") + generalNumber(st.view.viewRightMHz) +
-           QStringLiteral(" МГц");
+           generalSingle(st.view.viewLeftMHz) + QStringLiteral(" … ") +
+           // The right edge is the single left edge plus the span: its double
+           // carries the left's rounding ("3299.00999999978"), so it is shown
+           // with the left's seven digits.
+           generalSingle(float(st.view.viewRightMHz)) + QStringLiteral(" МГц");
 }
 
 QImage SpectrumPicture(Station& st, const QString& caption, int scale) {

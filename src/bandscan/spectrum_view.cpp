@@ -168,10 +168,7 @@ void ReplayResults(Station& st) {
             if (c.frequencyMHz == 0) continue;
             const int x = pixelColumn(v.viewScale * (float(c.frequencyMHz) - v.viewLeftMHz) * columnsPerTwip);
             if (v.spectrumStyle == 0) {
-                // Frequencies rise through a pass and the next one begins with
-                // its marker. A range with a smaller step can begin below the
-                // last frequency of the range before it: no marker, same pass.
-                if (c.frequencyMHz < v.replayLastMHz && c.level >= kPassMarkerLevel) {
+                if (StartsNextPass(c, v.replayLastMHz)) {
                     v.bandBottom += st.sweep.bandHeight;
                     v.bandTop = v.bandBottom - st.sweep.bandHeight;
                     bandTopY = p->toPixelY(kGridTop + v.bandTop);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bandscan/result_table.h"
+
 #include <QString>
 
 namespace zorvan {
@@ -9,8 +11,6 @@ struct Station;
 // Row limits of StoreResult: above them the end of scan is switched on.
 inline constexpr int kOrdinaryRowLimit = 320000;
 inline constexpr int kMarkerRowLimit = 329900;
-// Level the engine itself stores at the start and end of every pass.
-inline constexpr double kPassMarkerLevel = 4000;
 
 // Receiver codes of a plan mode (1..6) and filter (1..4); empty outside the table.
 QString ModeCodeOfPlan(int mode);

@@ -64,10 +64,25 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// The name is the comment up to its first blank, the comment the rest; joined
-// again with one blank.
+// The channel text keeps CHIRP's Name and Comment so that both are written
+// back as they were read. "R1 Moscow city" is Name "R1", Comment "Moscow city":
+// the split at the first blank. A Name with blanks in it ends at the first
+// " | " after one of them ("ISS Voice | crew", "ISS Voice |" without a Comment).
+const QString kNameEnd = QStringLiteral(" | ");
+
+// The channel text as CHIRP's Name and Comment.
 void splitComment(const QString& text, QString& name, QString& comment) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        for (qsizetype at = text.indexOf(kNameEnd.left(2), blank + 1); at >= 0;
+             at = text.indexOf(kNameEnd.left(2), at + 1)) {
+            const bool ends = text.mid(at, 3) == kNameEnd || at + 2 == text.size();
+            if (!ends) continue;
+            name = text.left(at);
+            comment = text.mid(at + 3);
+            return;
+        }
+    }
     // A blank that ends the text stays in the name: an empty Comment joins
     // back without a blank, and "LSB4 " would come back as "LSB4".
     const bool split = blank >= 0 && blank + 1 < text.size();
@@ -75,8 +90,35 @@ void splitComment(const QString& text, QString& name, QString& comment) {
     comment = split ? text.mid(blank + 1) : QString();
 }
 
-QString joinComment(const QString& name, const QString& comment) {
-    return comment.isEmpty() ? name : name + QLatin1Char(' ') + comment;
+bool splitsInto(const QString& text, const QString& name, const QString& comment) {
+    QString n, c;
+    splitComment(text, n, c);
+    return n == name && c == comment;
+}
+
+// The channel text of a Name and Comment: joined with a blank when the split
+// gives them back, else with " | "; nothing when neither does.
+std::optional<QString> exactText(const QString& name, const QString& comment) {
+    const QString plain = comment.isEmpty() ? name : name + QLatin1Char(' ') + comment;
+    if (splitsInto(plain, name, comment)) return plain;
+    const QString marked = comment.isEmpty() ? name + kNameEnd.left(2) : name + kNameEnd + comment;
+    if (splitsInto(marked, name, comment)) return marked;
+    return std::nullopt;
+}
+
+// The channel text of a Name and Comment. False in `exact` when no text gives
+// them back (a " | " in a Name after a blank, or in the Comment of a Name
+// without blanks): the text is then one that is written back as it reads.
+QString joinComment(const QString& name, const QString& comment, bool& exact) {
+    if (const auto text = exactText(name, comment)) {
+        exact = true;
+        return *text;
+    }
+    exact = false;
+    const QString plain = comment.isEmpty() ? name : name + QLatin1Char(' ') + comment;
+    QString n, c;
+    splitComment(plain, n, c);
+    return exactText(n, c).value_or(plain);
 }
 
 // One CSV record: fields split at commas outside quotes; a quoted field may
@@ -210,13 +252,17 @@ bool readMemory(const Record& r, const Columns& c, ImportedRows& rows, QHash<lon
                                 .arg(frequency.left(40)));
         return true;
     }
-    const QString name = joinComment(field(r, c.of("Name")), field(r, c.of("Comment")));
+    bool exact = true;
+    const QString name = joinComment(field(r, c.of("Name")), field(r, c.of("Comment")), exact);
     // Held to the limit joined, so that the parts written again read back.
     if (name.size() > kMostForeignTextChars) {
         rows.remark(r.line, QStringLiteral("Name и Comment вместе длиннее %1 знаков, строка пропущена")
                                 .arg(kMostForeignTextChars));
         return true;
     }
+    if (!exact)
+        rows.remark(r.line, QStringLiteral("Name и Comment с « | » в них записываются обратно иначе: «%1»")
+                                .arg(name.left(40)));
     const QString modeText = field(r, c.of("Mode")).trimmed();
     const auto mode = modeOfChirp(modeText);
     if (!mode)

@@ -27,6 +27,14 @@ QString mapFolder(const QString& folder) {
     return folder;
 }
 
+QString mapFilePath(const QString& path) {
+    const QString root = QStringLiteral("D:\\");
+    if (!path.startsWith(root, Qt::CaseInsensitive)) return path;
+    QString rest = path.mid(root.size());
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return joinPath(defaultDataFolder(), rest);
+}
+
 QString joinPath(const QString& folder, const QString& name) {
     const QString f = mapFolder(folder);
     if (f.endsWith('/')) return f + name;

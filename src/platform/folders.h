@@ -16,6 +16,10 @@ QString configFolder();
 // A folder text as typed or picked, with "D:\" (any case) standing for the
 // default data folder; every other text is returned unchanged.
 QString mapFolder(const QString& folder);
+// A file path with a leading "D:\" (any case) standing for the default data
+// folder, its backslashes made "/": "d:\rec_%time%.wav" is
+// ~/zorvan/rec_%time%.wav. Every other text is returned unchanged.
+QString mapFilePath(const QString& path);
 // folder + "/" + name, after mapping the folder; no separator is doubled.
 QString joinPath(const QString& folder, const QString& name);
 // Creates the default data folder when `folder` maps to it and it is missing

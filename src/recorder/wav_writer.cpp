@@ -111,6 +111,11 @@ void WavWriter::close() {
     if (file_.isOpen()) file_.close();
 }
 
+void WavWriter::discard() {
+    close();
+    QFile::remove(outputPath_);
+}
+
 qint64 WavWriter::fileLength() const { return std::max(file_.size(), kHeaderBytes); }
 
 bool WavWriter::updateSizes() {

@@ -32,6 +32,8 @@ public:
     // Writes the final header over the first 44 bytes; false when it cannot.
     bool WriteWaveHeader(QString& errorText);
     void close();
+    // Closes and removes the file (one that holds no sound is no recording).
+    void discard();
 
     // True when `bytes` more would take a file that already holds samples past
     // `maxFileBytes` (a first buffer always goes in, so a file never stays empty).
@@ -39,6 +41,8 @@ public:
         return writePosition_ > kHeaderBytes + 1 && writePosition_ - 1 + bytes > maxFileBytes;
     }
     bool isOpen() const { return file_.isOpen(); }
+    // True once a sample is in the file.
+    bool holdsSound() const { return writePosition_ > kHeaderBytes + 1; }
     bool headerWritten() const { return headerWritten_; }
     qint64 writePosition() const { return writePosition_; }
     const QString& outputPath() const { return outputPath_; }

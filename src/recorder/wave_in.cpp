@@ -211,8 +211,16 @@ void WaveIn::StopRecording() {
     if (!recordingActive_) return;
     ++recordGeneration_;
     closeRecordDevice();
-    if (!writer_.headerWritten()) writer_.WriteWaveHeader(lastErrorText);
-    writer_.close();
+    // Every end of a recording comes here. One stopped before any sound was
+    // written (a scan's "стоп" right after its start, a device that never
+    // opened, a first write that failed) would leave a header and nothing
+    // else: it leaves no file.
+    if (writer_.isOpen() && !writer_.holdsSound()) {
+        writer_.discard();
+    } else {
+        if (!writer_.headerWritten()) writer_.WriteWaveHeader(lastErrorText);
+        writer_.close();
+    }
     recordingActive_ = false;
 }
 

@@ -82,6 +82,9 @@ TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
     ASSERT_TRUE(rig.window->timers().isEnabled("Timer7"));
     rig.fire("Timer7"); // the recording starts
     ASSERT_TRUE(rig.station().waveIn.recordingActive());
+    // Its first sound is written (a recording without any leaves no file).
+    rig.audio.feed(1, QByteArray(int(rig.station().waveIn.recordBufferBytes()), '\x11'));
+    QCoreApplication::sendPostedEvents();
     // Heard for the hold's first two seconds, a second a tick.
     quietFromMs = rig.clock.monotonicMs() + 1500;
     for (int s = 1; s <= 10 && rig.station().sweep.holdState != 0; ++s) {

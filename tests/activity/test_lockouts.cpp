@@ -1,15 +1,18 @@
 // Lockouts: the file, the question, and the sweep, hold, seek and channel scan
 // passing over a locked-out station while its unlocked neighbour still counts.
 #include "activity/activity_feed.h"
+#include "activity/activity_window.h"
 #include "activity/lockout_list.h"
 #include "activity/lockouts.h"
 #include "bandscan/bandscan_rig.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_rig.h"
 #include "recorder/level_meter.h"
+#include "support/operator_input.h"
 #include "support/receiver_sound.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,11 @@ void writeFile(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(LockoutFile, EitherSeparatorCommentsAndBadLinesSkippedWithANote) {
@@ -46,19 +54,119 @@ TEST(LockoutFile, EitherSeparatorCommentsAndBadLinesSkippedWithANote) {
     EXPECT_EQ(notes, (QStringList{"строка 5: abc", "строка 6: -5", "строка 7: 5000 beyond the receiver",
                                   "строка 9: 145.5.5"}));
 
-    // Written back with points and read again unchanged.
+    // A line added with a comment, in a comma locale: written with a point and read back.
     QString error;
-    ASSERT_TRUE(WriteLockouts(path, list, error));
+    {
+        LocaleGuard comma(LocaleGuard::comma());
+        ASSERT_TRUE(AddLockoutLine(path, {446.00625, "PMR, канал 1"}, error));
+    }
     notes.clear();
     const std::vector<Lockout> again = ReadLockouts(path, notes);
-    EXPECT_TRUE(notes.isEmpty());
-    ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(again[1].comment, list[1].comment);
-    EXPECT_DOUBLE_EQ(again[1].frequencyMHz, 433.075);
+    EXPECT_EQ(notes.size(), 4);
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_DOUBLE_EQ(again[3].frequencyMHz, 446.00625); // after the last line of a lower frequency
+    EXPECT_EQ(again[3].comment, "PMR, канал 1");
 
     EXPECT_TRUE(ReadLockouts(dir.filePath("none.txt"), notes).empty());
-    EXPECT_FALSE(WriteLockouts(dir.filePath("missing/lockouts.txt"), list, error));
+    EXPECT_FALSE(AddLockoutLine(dir.filePath("missing/lockouts.txt"), list[0], error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The station's edits change only their own line: comments, blank lines,
+// unreadable lines, line ends and a last line without one stay byte for byte.
+TEST(LockoutFile, EditsChangeOnlyTheLineTheyAddOrRemove) {
+    struct Case {
+        const char* name;
+        QByteArray written;   // as a person left it
+        QByteArray added;     // after 145.6 "birdie" is added
+        QByteArray cleared;   // after every frequency line is removed
+    };
+    const Case cases[] = {
+        {"LF",
+         "# исключённые частоты\n# с крыши\n145,525 pager\n\n14O.5 typo line\n433.075 local repeater\n",
+         "# исключённые частоты\n# с крыши\n145,525 pager\n\n14O.5 typo line\n145.6 birdie\n433.075 local "
+         "repeater\n",
+         "# исключённые частоты\n# с крыши\n\n14O.5 typo line\n"},
+        {"CR LF, byte-order mark, first line added",
+         "\xEF\xBB\xBF" "433.075 local repeater\r\n# note\r\n",
+         "\xEF\xBB\xBF" "145.6 birdie\r\n433.075 local repeater\r\n# note\r\n",
+         "\xEF\xBB\xBF" "# note\r\n"},
+        {"CR LF, no end on the last line",
+         "# note\r\n\r\n118.1",
+         "# note\r\n\r\n118.1\r\n145.6 birdie",
+         "# note\r\n"}, // the blank line is last now, without an end as 118.1 was
+        {"no file", {}, "145.6 birdie\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lockouts.txt");
+        if (!c.written.isNull()) writeFile(path, c.written);
+        QString error;
+        ASSERT_TRUE(AddLockoutLine(path, {145.6, "birdie"}, error)) << error.toStdString();
+        EXPECT_EQ(readFile(path), c.added);
+        // Removed again: the file is as the person left it.
+        ASSERT_TRUE(RemoveLockoutLine(path, {145.6, "birdie"}, error));
+        EXPECT_EQ(readFile(path), c.written.isNull() ? QByteArray() : c.written);
+        ASSERT_TRUE(RemoveLockoutLines(path, error));
+        EXPECT_EQ(readFile(path), c.cleared);
+    }
+
+    // Of two lines of one frequency, the one with the comment named goes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lockouts.txt");
+    writeFile(path, "145.6 first\n145.6 second\n");
+    QString error;
+    ASSERT_TRUE(RemoveLockoutLine(path, {145.6, "second"}, error));
+    EXPECT_EQ(readFile(path), "145.6 first\n");
+    // A file that cannot be read is not replaced.
+    writeFile(path, "# mine\n145.6\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    if (!QFile(path).open(QIODevice::ReadOnly)) { // root reads it anyway
+        EXPECT_FALSE(RemoveLockoutLines(path, error));
+        EXPECT_FALSE(error.isEmpty());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readFile(path), "# mine\n145.6\n");
+    }
+}
+
+// "исключить частоту", "удалить" and "очистить" on the real window over a file
+// a person wrote: their lines stay, the unreadable one is named once.
+TEST(LockoutsInTheWindow, EditsKeepWhatAPersonWroteInTheFile) {
+    BandScanRig rig;
+    const QString path = rig.station().activity.lockoutPath;
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray written = "# исключённые частоты\n# с крыши\n145,525 pager\n\n14O.5 typo line\n"
+                               "433.075 local repeater\n";
+    writeFile(path, written);
+    rig.window.reset();
+    rig.window = std::make_unique<MainWindow>(Services{&rig.serial, &rig.audio, &rig.clock, &rig.dialogs});
+    rig.window->resize(rig.window->childrenRect().united(rig.window->rect()).size());
+    rig.window->show();
+    rig.get<TabStrip>("TabStrip1")->clickTab(1);
+    rig.press("Command96");
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_TRUE(rig.messages()[0].contains("строка 5: 14O.5 typo line"));
+
+    rig.station().view.markMHz = 145.6f;
+    ASSERT_TRUE(OperatorInput::chooseFromMenu(rig.get<PictureBox>("Picture1"), QPoint(300, 60), "исключить частоту"));
+    EXPECT_EQ(readFile(path), "# исключённые частоты\n# с крыши\n145,525 pager\n\n14O.5 typo line\n145.6\n"
+                              "433.075 local repeater\n");
+
+    ASSERT_TRUE(OperatorInput::chooseFromMenu(rig.get<PictureBox>("Picture9"), QPoint(5, 5), "журнал активности…"));
+    auto* w = static_cast<ActivityWindow*>(rig.station().activity.window);
+    ASSERT_NE(w, nullptr);
+    auto* list = w->findChild<QListWidget*>("lstLockouts");
+    ASSERT_EQ(list->count(), 3);
+    ASSERT_TRUE(list->item(1)->text().startsWith("145.600"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(w->findChild<QWidget*>("cmdLockoutRemove"), Qt::LeftButton);
+    EXPECT_EQ(readFile(path), written);
+
+    QTest::mouseClick(w->findChild<QWidget*>("cmdLockoutClear"), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(readFile(path), "# исключённые частоты\n# с крыши\n\n14O.5 typo line\n");
+    EXPECT_EQ(rig.messages().size(), 1); // named once, at start-up
 }
 
 TEST(LockoutFile, HalfAStepEachSideIsLockedTheNextStepIsNot) {

@@ -1,6 +1,7 @@
 // The spectrum's right-click menu: "экспорт CSV…" writes the stored entries of
 // a real sweep, "сохранить изображение…" a PNG of the waterfall, the plan list
 // and a caption; both read back independently (text parsing, Qt's PNG reader).
+#include "bandscan/spectrum_picture.h"
 #include "bandscan/spectrum_view.h"
 #include "passes_rig.h"
 #include "support/operator_input.h"
@@ -16,7 +17,7 @@ namespace {
 // The sweep of PassesRig over 100..101 MHz in 25 kHz steps (five loud
 // frequencies, pass 1 louder than pass 2) until pass 3 begins, then drawn.
 struct ExportRig : PassesRig {
-    ExportRig() : PassesRig("101", "25") { replay(); }
+    explicit ExportRig(double stopAtMHz = 0) : PassesRig("101", "25", 0, stopAtMHz) { replay(); }
     bool choose(const QString& entry, const QString& path, const QString& type = {}) {
         dialogs.fileAnswers.push_back(path);
         if (!type.isEmpty()) dialogs.typeAnswers.push_back(type);
@@ -60,6 +61,45 @@ TEST(ResultExport, CsvHoldsEveryStoredEntryOfTheTableInOrder) {
     }
     EXPECT_EQ(lines[1].split(',')[1], "100.1");
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// A sweep stopped and resumed in the middle of pass 1: the resume's marker
+// lies above the entry before it, so the replay keeps what follows in pass 1's
+// band, and the export counts it in pass 1 too.
+TEST(ResultExport, CsvCountsPassesAsTheReplayDrawsThem) {
+    ExportRig rig(100.15);
+    const SweepState& s = rig.station().sweep;
+    ASSERT_EQ(s.passCount, 3);
+    // The table in order: the resume's marker between loud entries of pass 1.
+    std::vector<ResultCell> cells;
+    for (int r = 0; r <= s.resultRow; ++r)
+        for (int j = 0; j < ResultTable::kLists; ++j)
+            if (s.resultTable.at(r, j).frequencyMHz != 0) cells.push_back(s.resultTable.at(r, j));
+    bool resumedAmidPass1 = false;
+    for (size_t i = 1; i + 1 < cells.size(); ++i)
+        resumedAmidPass1 = resumedAmidPass1 || (cells[i].level >= 4000 && cells[i - 1].level > 1000 &&
+                                                cells[i - 1].level < 4000 && cells[i + 1].level > 1000 &&
+                                                cells[i + 1].level < 4000);
+    ASSERT_TRUE(resumedAmidPass1);
+
+    ASSERT_TRUE(rig.choose("экспорт CSV…", rig.dir.filePath("resumed.csv")));
+    QFile f(rig.dir.filePath("resumed.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
+    lines.removeFirst();
+    lines.removeLast();
+    ASSERT_GE(lines.size(), 6);
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList fields = line.split(',');
+        ASSERT_EQ(fields.size(), 3);
+        const double mhz = fields[1].toDouble(), level = fields[2].toDouble();
+        const int pass = level > 1000 ? 1 : 2;
+        EXPECT_EQ(fields[0], QString::number(pass));
+        // Where the replay drew it: in the band of that pass, in its colour.
+        if (std::llround(mhz * 1000) % 200 == 0) continue; // on a grid line
+        EXPECT_EQ(rig.pixel(mhz, pass == 1 ? 700 : 1700), LevelColour(ColourIndexOfLevel(level), 250) & 0xFFFFFF);
+    }
 }
 
 TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
@@ -119,6 +159,34 @@ TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
     }
     EXPECT_EQ(rig.dialogs.typeLists.last(), "PNG (*.png);;PNG 2× (*.png)");
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// The caption gives both edges of the view in the same seven-digit form the
+// station shows the mark in: no float noise from the single left edge.
+TEST(ResultExport, PictureCaptionShowsBothEdgesInOneForm) {
+    struct Case {
+        const char* name;
+        QLocale locale;
+        bool wholeAxis; // else zoomed in on 100..101 MHz, the sweep's range
+        const char* range;
+    };
+    const Case cases[] = {
+        {"whole axis, point", LocaleGuard::point(), true, "   0.01 … 3299.01 МГц"},
+        {"whole axis, comma", LocaleGuard::comma(), true, "   0,01 … 3299,01 МГц"},
+        {"zoomed, point", LocaleGuard::point(), false, "   100 … 101 МГц"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandScanRig rig(c.locale);
+        if (!c.wholeAxis) {
+            rig.station().view.markMHz = 100.5f;
+            rig.press("Command46");
+            QTest::keyClick(rig.get<QScrollBar>("HScroll1"), Qt::Key_End);
+        }
+        rig.fire("Timer1");
+        rig.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        EXPECT_EQ(SpectrumCaption(rig.station()), QString("05-03-24 14-07-09") + QString::fromUtf8(c.range));
+    }
 }
 
 TEST(ResultExport, FilesThatCannotBeWrittenAreReported) {

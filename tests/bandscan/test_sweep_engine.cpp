@@ -330,6 +330,8 @@ TEST(SweepEngine, HoldCodeStopHoldsUntilTheOperatorPressesStart) {
     const double highest = rig.holdHere();
     rig.fire("Timer7");
     ASSERT_EQ(rig.station().sweep.holdState, 1);
+    rig.audio.feed(1, pattern(int(rig.station().waveIn.recordBufferBytes()), 4));
+    CaptureRig::deliver();
     rig.clock.advanceSeconds(3600);
     rig.fire("Timer7");
     EXPECT_EQ(rig.station().sweep.holdState, 1);
@@ -430,9 +432,24 @@ TEST(SweepEngine, AHoldRecordingNeverReplacesAnEarlierFile) {
     ASSERT_EQ(rig.station().sweep.holdState, 1);
     const QString second = QString(rig.recordingPath()).replace(".wav", "_2.wav");
     EXPECT_EQ(rig.text("txtFile"), second);
+    rig.audio.feed(1, pattern(int(rig.station().waveIn.recordBufferBytes()), 3));
+    CaptureRig::deliver();
     rig.press("Command48");
     EXPECT_EQ(QFileInfo(rig.recordingPath()).size(), qint64(strlen("earlier recording")));
     EXPECT_EQ(readWav(second).riff, "RIFF");
+}
+
+// "стоп" right after a hold's recording started, before its sound came: no file.
+TEST(SweepEngine, AHoldStoppedBeforeItsSoundLeavesNoFile) {
+    HoldRig rig(kHold10s);
+    rig.holdHere();
+    rig.fire("Timer7");
+    ASSERT_EQ(rig.station().sweep.holdState, 1);
+    ASSERT_TRUE(QFileInfo::exists(rig.recordingPath()));
+    rig.press("Command48");
+    EXPECT_FALSE(rig.station().waveIn.recordingActive());
+    EXPECT_FALSE(QFileInfo::exists(rig.recordingPath()));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
 TEST(SweepEngine, HoldCodeStopWithARecordingThatCannotStartGoesOnWithStartDisabled) {

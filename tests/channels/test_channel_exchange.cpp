@@ -241,19 +241,26 @@ print(json.dumps({"errors": radio.errors, "memories": [
     [m.number, m.freq, m.mode, m.name, m.comment, m.skip] for m in radio.get_memories() if not m.empty]}))
 )";
 
-TEST(ChannelExchange, ChirpsOwnDriverReadsTheExport) {
-    ExchangeRig rig;
-    rig.setTable(sampleTable());
-    const QString path = rig.file("for_chirp.csv");
-    rig.exportAs(path, kChirp);
+// What CHIRP's driver reads from a file: its errors and memories.
+QJsonObject chirpReads(const QString& path) {
     QProcess python;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PYTHONUTF8", "1");
     python.setProcessEnvironment(env);
     python.start("/usr/bin/python3", {"-c", kChirpReader, path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST(ChannelExchange, ChirpsOwnDriverReadsTheExport) {
+    ExchangeRig rig;
+    rig.setTable(sampleTable());
+    const QString path = rig.file("for_chirp.csv");
+    rig.exportAs(path, kChirp);
+    const QJsonObject result = chirpReads(path);
     EXPECT_TRUE(result["errors"].toArray().isEmpty());
     const QJsonArray memories = result["memories"].toArray();
     struct Memory {
@@ -286,6 +293,69 @@ TEST(ChannelExchange, ChirpsOwnDriverReadsTheExport) {
     }
 }
 
+// A CHIRP list loaded and exported again: CHIRP's driver reads the same Name
+// and Comment from both files, whatever blanks the names hold.
+TEST(ChannelExchange, ChirpNamesAndCommentsComeBackAsTheyWere) {
+    struct Memory {
+        const char* name;
+        const char* comment;
+        const char* text; // the channel's comment in the station
+    };
+    const Memory memories[] = {
+        {"ISS Voice", "", "!ISS Voice |"},
+        {"R1", "Moscow city", "!R1 Moscow city"},
+        {"PMR 1", "канал | 1", "!PMR 1 | канал | 1"},
+        {"A B", "x", "!A B | x"},
+        {"Ch 16", "|", "!Ch 16 | |"},
+        {"Tower", "ATIS, \"main\"", "!Tower ATIS, \"main\""},
+        {"", "only a comment", "! only a comment"},
+        {"LSB4 ", "", "!LSB4 "},
+        {"Маяк", "", "!Маяк"},
+    };
+    QByteArray csv = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+                     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+    auto quote = [](QString t) { return "\"" + t.replace("\"", "\"\"").toUtf8() + "\""; };
+    for (size_t i = 0; i < std::size(memories); ++i)
+        csv += QByteArray::number(qulonglong(i)) + "," + quote(QString::fromUtf8(memories[i].name)) + "," +
+               QByteArray::number(145 + 0.025 * double(i), 'f', 6) + ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,," +
+               quote(QString::fromUtf8(memories[i].comment)) + ",,,,\r\n";
+    // One a Name without blanks and a " | " in its Comment: no text tells the
+    // two apart again; the load says so.
+    csv += "9,PMR1,146.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,,ch | 1,,,,\r\n";
+
+    ExchangeRig rig;
+    const QString original = rig.file("from_chirp.csv");
+    writeBytes(original, csv);
+    rig.load(original, kChirp);
+    EXPECT_EQ(rig.dialogs.messageTexts(),
+              QStringList{"Пропущено или изменено при чтении:\n" + original +
+                          "\nстрока 11: Name и Comment с « | » в них записываются обратно иначе: «PMR1 ch | 1»"});
+    const auto rows = rig.rows();
+    ASSERT_EQ(rows.size(), std::size(memories) + 1);
+    for (size_t i = 0; i < std::size(memories); ++i)
+        EXPECT_EQ(rows[i].comment, QString::fromUtf8(memories[i].text)) << i;
+    const QString exported = rig.file("to_chirp.csv");
+    rig.exportAs(exported, kChirp);
+
+    const QJsonArray before = chirpReads(original)["memories"].toArray();
+    const QJsonObject after = chirpReads(exported);
+    EXPECT_TRUE(after["errors"].toArray().isEmpty());
+    const QJsonArray back = after["memories"].toArray();
+    ASSERT_EQ(before.size(), qsizetype(std::size(memories)) + 1);
+    ASSERT_EQ(back.size(), before.size());
+    for (qsizetype i = 0; i < qsizetype(std::size(memories)); ++i) {
+        SCOPED_TRACE(i);
+        // CHIRP read the file as it was written for it...
+        EXPECT_EQ(before[i].toArray()[3].toString(), QString::fromUtf8(memories[i].name));
+        EXPECT_EQ(before[i].toArray()[4].toString(), QString::fromUtf8(memories[i].comment));
+        // ...and reads the same from the export.
+        EXPECT_EQ(back[i].toArray()[3].toString(), before[i].toArray()[3].toString());
+        EXPECT_EQ(back[i].toArray()[4].toString(), before[i].toArray()[4].toString());
+    }
+    EXPECT_EQ(back[9].toArray()[3].toString(), "PMR1 ch");
+    EXPECT_EQ(back[9].toArray()[4].toString(), "1");
+}
+
 // Lists as the programs write them.
 TEST(ChannelExchange, FilesOfTheOtherProgramsLoad) {
     struct Row {
@@ -311,7 +381,7 @@ TEST(ChannelExchange, FilesOfTheOtherProgramsLoad) {
          {"строка 9: модуляция «DV» не поддерживается: канал без модуляции"}},
         {"chirp_bom_comments.csv",
          {{446.00625, 5, 3, 1, "!PMR1 Канал 1"},
-          {128.725, 2, 2, 0, "!ATIS, main Пулково \"A\""},
+          {128.725, 2, 2, 0, "!ATIS, main | Пулково \"A\""}, // a Name with a blank in it
           {0.198, 2, 2, 1, "!Маяк"}},
          {}},
         {"sdrpp_eight_modes.json",

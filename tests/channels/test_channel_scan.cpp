@@ -526,20 +526,39 @@ TEST(ChannelScan, ExtendedStartListensEvenAfterMonitoringWasClosed) {
     EXPECT_NE(rig.audio.stream(2), nullptr);
 }
 
-TEST(ChannelScan, StopEndsARunningRecordingIntoAFinishedFile) {
-    ScanRig rig;
-    rig.channel(145.5f, "Command71", "Command76");
-    rig.start();
-    rig.step();
-    for (int i = 0; i < 4; ++i) rig.step(true);
-    ASSERT_TRUE(rig.recording());
-    rig.feedSecond();
-    rig.press("Command87");
-    EXPECT_FALSE(rig.recording());
-    EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
-    const WavInfo wav = readWav(rig.folder + "/145,500__05-03-24__14-07-09.wav");
-    EXPECT_EQ(wav.dataSize, 88200u);
-    EXPECT_EQ(wav.riffSize, quint32(wav.fileLength - 8));
+// "стоп" ends the scan's recording: with its sound in a finished file, and
+// right after its start, before any sound came, with no file at all.
+TEST(ChannelScan, StopEndsARunningRecordingIntoAFinishedFileOrNoneWithoutSound) {
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "a second of sound" : "stopped at once");
+        ScanRig rig;
+        rig.channel(145.5f, "Command71", "Command76");
+        rig.start();
+        rig.step();
+        for (int i = 0; i < 4; ++i) rig.step(true);
+        ASSERT_TRUE(rig.recording());
+        const QString name = rig.folder + "/145,500__05-03-24__14-07-09.wav";
+        ASSERT_TRUE(QFileInfo::exists(name));
+        if (sound) rig.feedSecond();
+        rig.step(true); // the channel's activity record takes the recording's name
+        rig.press("Command87");
+        EXPECT_FALSE(rig.recording());
+        EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
+        if (sound) {
+            const WavInfo wav = readWav(name);
+            EXPECT_EQ(wav.dataSize, 88200u);
+            EXPECT_EQ(wav.riffSize, quint32(wav.fileLength - 8));
+        } else {
+            EXPECT_TRUE(rig.recordings().isEmpty());
+        }
+        // The activity record of the channel, kept at the latest when the
+        // station closes, names only a file that is there.
+        rig.window->close();
+        const auto& recent = rig.station().activity.recent;
+        ASSERT_FALSE(recent.empty());
+        EXPECT_EQ(recent.back().file, sound ? name : QString());
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+    }
 }
 
 TEST(ChannelScan, ScanListHoldsAllOfAFullTable) {

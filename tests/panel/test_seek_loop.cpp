@@ -5,6 +5,7 @@
 #include "recorder/level_meter.h"
 #include "support/receiver_sound.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -307,24 +308,38 @@ TEST(AutoRecording, EndsAfterTheHoldSinceTheLastLoudTick) {
     }
 }
 
-TEST(AutoRecording, FinishedFileIsAValidWav) {
-    AutoRig rig("20", "0");
-    rig.level(21);
-    rig.fire("Timer2");
-    ASSERT_TRUE(rig.recording());
-    const QString name = rig.text("txtFile");
-    rig.level(0);
-    rig.clock.advanceSeconds(1);
-    rig.fire("Timer2");
-    ASSERT_FALSE(rig.recording());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray all = f.readAll();
-    ASSERT_GE(all.size(), 44);
-    EXPECT_EQ(all.left(4), "RIFF");
-    EXPECT_EQ(all.mid(8, 4), "WAVE");
-    const quint32 riffSize = qFromLittleEndian<quint32>(all.constData() + 4);
-    EXPECT_EQ(riffSize, quint32(all.size() - 8));
+// An automatic recording ended by its hold: a valid WAV of its sound, or no
+// file when it ended before any sound came.
+TEST(AutoRecording, FinishedFileIsAValidWavOrNoneWithoutSound) {
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "with sound" : "without");
+        AutoRig rig("20", "0");
+        rig.level(21);
+        rig.fire("Timer2");
+        ASSERT_TRUE(rig.recording());
+        const QString name = rig.text("txtFile");
+        ASSERT_TRUE(QFileInfo::exists(name));
+        if (sound) {
+            rig.audio.feed(1, QByteArray(int(rig.station().waveIn.recordBufferBytes()), '\x11'));
+            QCoreApplication::sendPostedEvents();
+        }
+        rig.level(0);
+        rig.clock.advanceSeconds(1);
+        rig.fire("Timer2");
+        ASSERT_FALSE(rig.recording());
+        QFile f(name);
+        if (!sound) {
+            EXPECT_FALSE(f.exists());
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        ASSERT_EQ(all.size(), 44 + qsizetype(rig.station().waveIn.recordBufferBytes()));
+        EXPECT_EQ(all.left(4), "RIFF");
+        EXPECT_EQ(all.mid(8, 4), "WAVE");
+        const quint32 riffSize = qFromLittleEndian<quint32>(all.constData() + 4);
+        EXPECT_EQ(riffSize, quint32(all.size() - 8));
+    }
 }
 
 TEST(AutoRecording, NothingHappensWhileSwitchedOff) {

@@ -5,6 +5,7 @@
 #include "recorder/recording_control.h"
 #include "support/file_size_limit.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -83,11 +84,8 @@ TEST(CaptureFailure, FailedRecordingsAreReportedOncePerRunWithFileAndReason) {
             EXPECT_TRUE(m.text.contains(QStringLiteral("File too large"))) << m.text.toStdString();
             EXPECT_EQ(m.icon, MessageIcon::Error);
         }
-        // Each file is a valid WAV of the header alone: nothing past the failure.
-        const WavInfo w = readWav(rig.path(QString::fromLatin1(c.file)));
-        EXPECT_EQ(w.fileLength, 44);
-        EXPECT_EQ(w.riffSize, 36u);
-        EXPECT_EQ(w.dataSize, 0u);
+        // The first buffer failed: no sound was written, and no file is left.
+        EXPECT_FALSE(QFileInfo::exists(rig.path(QString::fromLatin1(c.file))));
     }
 }
 

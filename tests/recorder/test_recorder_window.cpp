@@ -42,6 +42,8 @@ TEST(RecorderWindow, StartUpSetsCaptionSelectionsBarsFoldersAndHook) {
     EXPECT_EQ(barWidth(rig, "picPeakLeft"), 0);
     EXPECT_EQ(barWidth(rig, "picPeakRight"), 0);
     for (const char* box : {"Text13", "Text20", "Text4"}) EXPECT_EQ(text(rig, box), rig.home.path() + "/zorvan") << box;
+    // The file box's design text lies on that drive too.
+    EXPECT_EQ(text(rig, "txtFile"), rig.home.path() + "/zorvan/rec_%time%.wav");
     EXPECT_TRUE(rig.station().waveIn.hookInstalled());
     EXPECT_EQ(rig.station().recorder.iniPath, iniPath(rig));
     EXPECT_TRUE(rig.dialogs.shown.empty());
@@ -134,6 +136,28 @@ TEST(RecorderWindow, ManualRecordingFromStartToStop) {
     EXPECT_EQ(w.rate, 22050u);
     EXPECT_EQ(w.bits, 8);
     EXPECT_EQ(w.samples, pattern(2 * 2205, 1));
+}
+
+// "запись" and at once "стоп", or "пауза" from the start: no sound was
+// written, and no file is left.
+TEST(RecorderWindow, ARecordingStoppedBeforeItsSoundLeavesNoFile) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused from the start" : "stopped at once");
+        WindowRig rig;
+        const QString folder = chooseFolder(rig);
+        rig.click("Command27");
+        ASSERT_TRUE(rig.station().waveIn.recordingActive());
+        ASSERT_TRUE(QFileInfo::exists(text(rig, "txtFile")));
+        if (paused) {
+            rig.click("Command28");
+            rig.audio.feed(1, pattern(2 * 8820, 1)); // captured while paused: not recorded
+            deliver();
+        }
+        rig.click("Command29");
+        EXPECT_FALSE(rig.station().waveIn.recordingActive());
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+    }
 }
 
 TEST(RecorderWindow, RecordingIntoTheDefaultFolderMakesIt) {

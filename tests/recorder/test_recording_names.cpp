@@ -56,6 +56,10 @@ TEST(RecordingNames, FoldersFollowHomeAndXdg) {
     EXPECT_EQ(AppFolder("/x"), "/x/");
     EXPECT_EQ(mapFolder("d:\\"), h + "/zorvan");
     EXPECT_EQ(mapFolder("/srv/rec"), "/srv/rec");
+    EXPECT_EQ(mapFilePath("d:\\rec_%time%.wav"), h + "/zorvan/rec_%time%.wav");
+    EXPECT_EQ(mapFilePath("D:\\Rec\\a.wav"), h + "/zorvan/Rec/a.wav");
+    EXPECT_EQ(mapFilePath("/srv/rec/a.wav"), "/srv/rec/a.wav");
+    EXPECT_EQ(mapFilePath("e:\\a.wav"), "e:\\a.wav");
     qputenv("XDG_CONFIG_HOME", (h + "/cfg").toUtf8());
     EXPECT_EQ(configFolder(), h + "/cfg/zorvan");
     qputenv("XDG_CONFIG_HOME", "relative/cfg"); // not absolute: ignored

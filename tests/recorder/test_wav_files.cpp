@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -39,7 +40,7 @@ TEST(WavFiles, RecordingsReadBackWithTheirSizes) {
     };
     const Case cases[] = {
         {"10 buffers at 16 bits, 44100 Hz", 16, 44100, 10, 88244, 88200, 2},
-        {"stopped before the first buffer", 16, 44100, 0, 44, 88200, 2},
+        {"stopped before the first buffer: no file", 16, 44100, 0, 0, 88200, 2},
         {"8 bits at 22050 Hz: odd sizes, no pad byte", 8, 22050, 3, 44 + 3 * 2205, 22050, 1},
         {"one odd 8-bit buffer", 8, 22050, 1, 44 + 2205, 22050, 1},
     };
@@ -57,6 +58,10 @@ TEST(WavFiles, RecordingsReadBackWithTheirSizes) {
             rig.deliver();
         }
         rig.wave.StopRecording();
+        if (c.buffers == 0) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
 
         const WavInfo w = readWav(path);
         expectPlainPcmHeader(w);

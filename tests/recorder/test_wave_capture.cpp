@@ -2,6 +2,7 @@
 #include "capture_rig.h"
 #include "recorder/level_meter.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -186,17 +187,18 @@ TEST(WaveCapture, RecordBufferBytesForEveryRateAndDepthOfTheLists) {
     }
 }
 
-TEST(WaveCapture, RecordingOnADeviceThatCannotOpenStillEndsInAnEmptyWav) {
+// The device does not open: the recording counts as active until it is
+// stopped, and, having no sound, leaves no file.
+TEST(WaveCapture, RecordingOnADeviceThatCannotOpenEndsWithoutAFile) {
     CaptureRig rig;
     rig.audio.failText = QStringLiteral("busy");
     EXPECT_TRUE(rig.wave.StartRecording(1, 16, 44100, 0, rig.path("e.wav")));
     EXPECT_TRUE(rig.wave.recordingActive());
     EXPECT_EQ(rig.dialogs.messageTexts(), QStringList{QStringLiteral("busy")});
+    EXPECT_TRUE(QFileInfo::exists(rig.path("e.wav")));
     rig.wave.StopRecording();
     EXPECT_FALSE(rig.wave.recordingActive());
-    const WavInfo w = readWav(rig.path("e.wav"));
-    EXPECT_EQ(w.fileLength, 44);
-    EXPECT_EQ(w.dataSize, 0u);
+    EXPECT_FALSE(QFileInfo::exists(rig.path("e.wav")));
 }
 
 TEST(WaveCapture, FileThatCannotBeMadeStartsNothing) {
