@@ -17,8 +17,8 @@ using zorvan::soak::SoakOptions;
 using zorvan::soak::SoakResult;
 
 // Seeds and simulated hours the test command runs.
-constexpr quint32 kCiSeeds[] = {1, 2, 3, 4, 5, 6};
-constexpr double kCiHours = 0.25;
+constexpr quint32 kCiSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr double kCiHours = 0.75;
 
 double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 

@@ -225,7 +225,9 @@ Run::Run(const SoakOptions& o)
 
 void Run::trace(const QString& line) {
     const qint64 now = time_.monotonicMs();
-    const QString stamped = QStringLiteral("%1 %2").arg(double(now) / 1000.0, 0, 'f', 3).arg(line);
+    // The run's folder is a fresh temporary one: the digest sees it as "~".
+    QString stamped = QStringLiteral("%1 %2").arg(double(now) / 1000.0, 0, 'f', 3).arg(line);
+    if (!home_.isEmpty()) stamped.replace(home_, QStringLiteral("~"));
     digest_.addData(stamped.toUtf8());
     if (o_.verbose) std::fprintf(stderr, "%s\n", qPrintable(stamped));
     trace_.emplace_back(now, stamped);
@@ -717,7 +719,8 @@ SoakResult Run::go() {
     window_->show();
     time_.afterEach = [this] { afterEach(); };
     time_.runFor(200);
-    toTab(1);
+    // The start page covers the window until the operator clicks the first tab.
+    op_->clickTab(1);
     st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
     press("BTNOpenCom");
     press("Command95");
@@ -738,7 +741,7 @@ SoakResult Run::go() {
         QFile f(p);
         if (!f.open(QIODevice::ReadOnly)) continue;
         digest_.addData(p.mid(home_.size()).toUtf8());
-        digest_.addData(f.readAll());
+        digest_.addData(f.readAll().replace(home_.toUtf8(), "~"));
     }
     result_.digest = digest_.result().toHex();
     return result_;
