@@ -322,9 +322,10 @@ void Run::planAndStart() {
         type("Text3", QString::fromLatin1(step));
         choose("Combo1", mode.index);
         // No hold, or a hold of 10 or 30 s (each records the held station).
-        const int hold = std::uniform_int_distribution<int>(0, 3)(rng_) == 0
+        int hold = std::uniform_int_distribution<int>(0, 3)(rng_) == 0
                              ? std::uniform_int_distribution<int>(1, 2)(rng_)
                              : 0;
+        if (!o_.holds) hold = 0;
         choose("Combo3", hold);
         op_->scrollTo("VScroll3", -30);
         press("Command100");

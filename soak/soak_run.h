@@ -12,6 +12,7 @@ struct SoakOptions {
     int receiverFallMs = 10;  // the receiver's squelch tail plus decay (0: it falls at once)
     QString folder;           // where the station's files go (a fresh temporary folder when empty)
     bool verbose = false;     // the whole trace on standard error
+    bool holds = true;        // the operator's plans may hold (and record) what they find
 };
 
 struct SoakResult {

@@ -308,16 +308,12 @@ void flushRun(Station& st) {
     s.run = {};
 }
 
-// A run of heard steps has ended: the hold returns to its loudest step, the
-// auto-stop stops there (its pair and those above it in the run are stored by
-// the stop, in frequency order).
-Decision actOnRun(Station& st, bool autoStop, double lastDecidedMHz) {
+// A run of heard steps has ended: the auto-stop stops on its loudest step
+// (its pair and those above it in the run are stored by the stop, in
+// frequency order).
+Decision actOnRun(Station& st, double lastDecidedMHz) {
     SweepState& s = st.sweep;
     SweepState::HeardRun run = std::exchange(s.run, {});
-    if (!autoStop) {
-        returnTo(st, run.bestMHz);
-        return Decision::Returned;
-    }
     s.afterAutoStop.clear();
     for (const ResultCell& c : run.heldBack) {
         if (c.frequencyMHz < run.bestMHz) storeHeard(st, c.frequencyMHz, c.level);
@@ -357,24 +353,27 @@ Decision decideSteps(Station& st, bool final) {
             h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
         FeedSweepStep(st, t->mhz, level);
         const bool autoStop = !final && s.autoStopArmed;
-        const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
-        const bool inRun = (autoStop && level > 1 / gain(st)) || (holds && level > threshold);
-        if (inRun) {
+        if (autoStop && level > 1 / gain(st)) {
             if (!s.run.active || level > s.run.bestLevel) {
                 s.run.bestMHz = t->mhz;
                 s.run.bestLevel = level;
             }
             s.run.active = true;
-            if (autoStop) s.run.heldBack.push_back(ResultCell{t->mhz, level});
-            else storeHeard(st, t->mhz, level);
+            s.run.heldBack.push_back(ResultCell{t->mhz, level});
             continue;
         }
         if (h.any()) storeHeard(st, t->mhz, level);
-        if (s.run.active && (autoStop || holds)) {
+        if (!final && range.holdCode > 0 && level > threshold && id > s.lastTuneBeforeReturn) {
+            ++decided;
+            returnTo(st, t->mhz);
+            outcome = Decision::Returned;
+            break;
+        }
+        if (s.run.active && autoStop) {
             // The rest is stepped again after a stop or a hold.
             ++decided;
-            outcome = actOnRun(st, autoStop, t->mhz);
-            if (outcome == Decision::AutoStopped) decided = s.pendingSteps.size();
+            outcome = actOnRun(st, t->mhz);
+            decided = s.pendingSteps.size();
             break;
         }
     }
@@ -454,10 +453,10 @@ void SweepStep(Station& st) {
         // The range's last steps are tuned: its end waits for their sound.
         if (!s.pendingSteps.empty() && ++s.drainTicks <= kMaxDrainTicks) return;
         // A station heard up to the range's end is acted on there.
-        if (s.run.active && s.pendingSteps.empty() && (s.autoStopArmed || range.holdCode > 0)) {
+        if (s.run.active && s.pendingSteps.empty() && s.autoStopArmed) {
             s.drainTicks = 0;
             const double lastMHz = s.run.heldBack.empty() ? st.tuning.tuneMHz : s.run.heldBack.back().frequencyMHz;
-            actOnRun(st, s.autoStopArmed, lastMHz);
+            actOnRun(st, lastMHz);
             return;
         }
         SettleSweep(st);
