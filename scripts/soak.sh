@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A soak campaign: the whole station in simulated time, one run per seed.
-#   scripts/soak.sh --seeds 200 --hours 1 [--first 1000] [--jobs 2] [--fall MS]
+#   scripts/soak.sh --seeds 200 --hours 1 [--first 1000] [--jobs 2] [--fall MS] [--no-holds]
 # Each failing seed prints its replay command and the trace of its last seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,8 @@ while [ $# -gt 0 ]; do
     --first) first=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --fall) extra+=(--fall "$2"); shift 2 ;;
-    *) echo "usage: scripts/soak.sh [--seeds N] [--hours H] [--first S] [--jobs J] [--fall MS]" >&2; exit 2 ;;
+    --no-holds) extra+=(--no-holds); shift ;;
+    *) echo "usage: scripts/soak.sh [--seeds N] [--hours H] [--first S] [--jobs J] [--fall MS] [--no-holds]" >&2; exit 2 ;;
   esac
 done
 [ -x build/soak/zorvan-soak ] || { scripts/build.sh >/dev/null; }

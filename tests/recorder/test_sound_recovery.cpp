@@ -138,7 +138,9 @@ TEST(SoundRecovery, AStreamThatStopsBringingSoundIsTakenAsLost) {
             }
             return 0;
         };
-        if (c.firstSoundCame) ASSERT_EQ(watchFor(3000, true), 0) << "sound that flows is not lost";
+        if (c.firstSoundCame) {
+            ASSERT_EQ(watchFor(3000, true), 0) << "sound that flows is not lost";
+        }
         r.clock.advanceMs(c.busyMs);
         const int opens = r.audio.opens;
         const int lostAfter = watchFor(8000, false);
