@@ -88,7 +88,6 @@ private:
                                 bytes_);
         const long long from = capturedUntil_;
         capturedUntil_ = until;
-        if (card_->onChunk) card_->onChunk(format_.channels, from, until);
         sink_(bytes_.data(), qsizetype(bytes_.size()), from);
     }
 
@@ -109,7 +108,6 @@ SoakSoundCard::~SoakSoundCard() {
 }
 
 std::unique_ptr<AudioStream> SoakSoundCard::open(const AudioFormat& format, Sink sink, QString& errorText) {
-    ++opens_;
     if (unreachable_) {
         errorText = QStringLiteral("Connection refused");
         return nullptr;
@@ -132,7 +130,5 @@ void SoakSoundCard::failStream(Stream* s) {
 void SoakSoundCard::stallStream(Stream* s, bool on) {
     if (s) s->stalled = on;
 }
-
-bool SoakSoundCard::stalled(const Stream* s) const { return s && s->stalled; }
 
 } // namespace zorvan::soak

@@ -27,7 +27,6 @@ public:
     bool lineLost() const override { return lost_; }
 
     void setLineDown(bool down) { down_ = down; }
-    bool lineDown() const { return down_; }
     // Every write, for the trace.
     std::function<void(const QByteArray&)> onWrite;
 
@@ -51,16 +50,10 @@ public:
 
     class Stream;
     void setUnreachable(bool on) { unreachable_ = on; }
-    bool unreachable() const { return unreachable_; }
     // The running stream with that channel count (2: monitoring), or null.
     Stream* stream(int channels) const;
     void failStream(Stream* s);
     void stallStream(Stream* s, bool stalled);
-    bool stalled(const Stream* s) const;
-    int opens() const { return opens_; }
-
-    // Every chunk handed over: channels, first capture ms, end ms.
-    std::function<void(int channels, long long fromMs, long long untilMs)> onChunk;
 
 private:
     friend class Stream;
@@ -68,7 +61,6 @@ private:
     VirtualTime& time_;
     std::mt19937 rng_;
     bool unreachable_ = false;
-    int opens_ = 0;
     std::vector<Stream*> streams_;
 };
 

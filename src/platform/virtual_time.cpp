@@ -79,9 +79,7 @@ bool VirtualTime::runNext(qint64 untilMs) {
     const bool periodic = s.periodic;
     std::function<void()> f = periodic ? s.handler : std::move(s.handler);
     s.running = true;
-    ++depth_;
     if (f) f();
-    --depth_;
     slots_[std::size_t(id)].running = false;
     if (!periodic) freeEvents_.push_back(id);
     if (deliverPosted) deliverPosted();

@@ -48,8 +48,6 @@ public:
     void runFor(qint64 ms) { runUntil(nowMs_ + ms); }
     // Runs until `done` holds after a handler, or `limitMs` is reached; true when it held.
     bool runUntil(const std::function<bool()>& done, qint64 limitMs);
-    // True while a nested run is going on inside a handler.
-    int depth() const { return depth_; }
 
     // Called after every handler and event has run (checks of a simulation).
     std::function<void()> afterEach;
@@ -75,7 +73,6 @@ private:
     qint64 startMs_;
     qint64 nowMs_;
     quint64 nextSeq_ = 0;
-    int depth_ = 0;
     std::vector<Slot> slots_;
     std::vector<Id> freeEvents_; // one-shot slots to reuse
     std::set<Key> due_;
