@@ -1,6 +1,8 @@
 #include "soak/soak_run.h"
 
 #include "app/main_window.h"
+#include "activity/activity_feed.h"
+#include "activity/activity_state.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "platform/dialogs.h"
@@ -138,6 +140,10 @@ private:
     void checkAutoStop();
     void checkSeekStop();
     void checkHold();
+    void checkRecords();
+    void checkRecord(const ActivityRecord& r);
+    void checkOpenRecord();
+    qint64 monotonicOf(const QDateTime& t) const { return time_.monotonicMs() - t.msecsTo(time_.now()); }
     void passMarker(double mhz);
     void checkPass(qint64 endMs);
     bool legitimate(double mhz, const char** why);
@@ -178,7 +184,15 @@ private:
         bool clean = false;
         qint64 startMs = 0;
         std::vector<ResultCell> entries;
+        // The sweep's and hold's activity records in the pass: for which station, from when to when (ms).
+        struct Record {
+            int station;
+            qint64 fromMs, untilMs;
+        };
+        std::vector<Record> records;
     } pass_;
+    std::size_t seenRecords_ = 0;
+    qint64 lastActMs_ = 0;
     bool seekWatch_ = false;
     qint64 seekStartedMs_ = 0;
     long long seekStartTunes_ = 0;
@@ -388,6 +402,7 @@ void Run::networkClient() {
 
 void Run::act() {
     ++result_.operatorActions;
+    lastActMs_ = time_.monotonicMs();
     // Whatever the operator does next, a seek still running is no longer watched.
     seekWatch_ = false;
     // A port given up after a lost line ("стоп" ends the retries) is opened again, sooner or later.
@@ -535,7 +550,7 @@ void Run::passMarker(double mhz) {
     const PlanState& plan = st().plan;
     const bool atFirstStart = plan.planCount > 0 && std::abs(mhz - plan.scanPlan[1].startMHz) < 1e-7;
     if (pass_.open && !atFirstStart) checkPass(time_.monotonicMs());
-    if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), {}};
+    if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), {}, {}};
     else pass_.open = false;
 }
 
@@ -700,6 +715,85 @@ void Run::checkHold() {
     });
 }
 
+// Each new activity record: near a station that was on the air then, and for a
+// sweep or a hold, one per station and transmission in a pass.
+void Run::checkRecords() {
+    const std::deque<ActivityRecord>& recent = st().activity.recent;
+    if (recent.size() < seenRecords_) seenRecords_ = 0;
+    for (; seenRecords_ < recent.size(); ++seenRecords_) checkRecord(recent[seenRecords_]);
+}
+
+void Run::checkRecord(const ActivityRecord& r) {
+    trace(QStringLiteral("record %1 %2 %3 s peak %4 pass %5 %6")
+              .arg(SourceName(r.source), mhzText(r.frequencyMHz))
+              .arg(r.seconds)
+              .arg(r.peakLevel)
+              .arg(r.pass)
+              .arg(r.file));
+    if (r.source != ActivitySource::Sweep && r.source != ActivitySource::Hold) return;
+    // The clock the records are kept by reads whole seconds.
+    const qint64 fromMs = monotonicOf(r.start) - 1000;
+    const qint64 untilMs = fromMs + qint64(r.seconds * 1000) + 2000;
+    double step = st().plan.activeRange.stepMHz;
+    for (int i = 1; i <= st().plan.planCount; ++i) step = std::max(step, st().plan.scanPlan[i].stepMHz);
+    int nearest = -1;
+    bool steady = false;
+    for (std::size_t i = 0; i < fair_.band().size(); ++i) {
+        const sim::BandStation& b = fair_.band()[i];
+        bool on = false, always = true;
+        for (qint64 ms = fromMs - kSteadyMs; ms <= untilMs; ms += 20) {
+            const bool t = b.transmitting(double(ms) / 1000.0);
+            if (ms >= fromMs) on = on || t;
+            always = always && t;
+        }
+        if (!on) continue;
+        if (nearest < 0 || std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) <
+                               std::abs(fair_.band()[std::size_t(nearest)].frequencyHz / 1e6 - r.frequencyMHz)) {
+            nearest = int(i);
+            steady = always;
+        }
+    }
+    if (nearest < 0) return fail(QStringLiteral("a %1 record on %2 MHz: no station was on the air then")
+                                     .arg(SourceName(r.source), mhzText(r.frequencyMHz)));
+    const sim::BandStation& b = fair_.band()[std::size_t(nearest)];
+    // One that came on the air (or went off) while the sweep passed it may have been heard on its skirt
+    // only; so may one the operator stopped the sweep on, or one a range's edge cuts.
+    const double centre = b.frequencyHz / 1e6;
+    bool whole = false;
+    for (int i = 1; i <= st().plan.planCount; ++i) {
+        const ScanRange& range = st().plan.scanPlan[i];
+        const double half = ChannelFilterWidthMHz(int(range.filter) + 1) / 2;
+        whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
+    }
+    const bool cut = time_.monotonicMs() - lastActMs_ < 1000 || !whole;
+    if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
+        return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
+                        .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
+    if (!pass_.open || !pass_.clean) return;
+    for (const Pass::Record& other : pass_.records) {
+        if (other.station != nearest) continue;
+        // Two transmissions when the station was off the air between them.
+        bool offBetween = false;
+        for (qint64 ms = other.untilMs - 2000; ms <= fromMs + 1000 && !offBetween; ms += 20)
+            offBetween = !b.transmitting(double(ms) / 1000.0);
+        if (!offBetween)
+            return fail(QStringLiteral("a second %1 record (%2 MHz) in one pass for the station on %3 MHz")
+                            .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(b.frequencyHz / 1e6)));
+    }
+    pass_.records.push_back({nearest, fromMs, untilMs});
+}
+
+// A transmission's record is on disk soon after it was last heard: within the
+// join gap and a second more (the record clock's whole seconds on each side).
+void Run::checkOpenRecord() {
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (!last.isValid()) return;
+    const qint64 quietMs = time_.monotonicMs() - monotonicOf(last);
+    if (quietMs > (kJoinGapSeconds + 1 + 2) * 1000)
+        fail(QStringLiteral("the activity record of a transmission last heard %1 s ago is still open")
+                 .arg(double(quietMs) / 1000.0, 0, 'f', 1));
+}
+
 void Run::afterEach() {
     if (failed() || !window_) return;
     // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
@@ -708,6 +802,8 @@ void Run::afterEach() {
     checkHold();
     checkAutoStop();
     checkSeekStop();
+    checkRecords();
+    checkOpenRecord();
 }
 
 SoakResult Run::go() {

@@ -94,9 +94,8 @@ bool ChannelLockedOut(const Station& st) {
 
 void FeedSweepStep(Station& st, double f, double level) {
     const double step = st.plan.activeRange.stepMHz;
-    // The pass marker is the engine's own entry, not something heard; the
-    // engine has already silenced a locked-out frequency.
-    if (level >= kPassMarkerLevel) level = 0;
+    // The engine has already silenced a locked-out frequency; its pass markers
+    // are stored apart and never come here, so a level above theirs is a loud station.
     // The steps stepped past a station the sweep went back to are decided
     // while it confirms or holds there: a quiet one is no edge of the
     // transmission the hold goes on with.
@@ -157,6 +156,10 @@ void ObserveActivity(Station& st, const ActivityObservation& o) {
 
 void FinishActivity(Station& st) {
     if (const auto ended = st.activity.recorder.finish()) KeepRecord(st, *ended);
+}
+
+void FinishQuietActivity(Station& st) {
+    if (const auto ended = st.activity.recorder.finishIfQuiet(st.services.clock->now())) KeepRecord(st, *ended);
 }
 
 void KeepRecord(Station& st, const ActivityRecord& record) {

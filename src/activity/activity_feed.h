@@ -25,6 +25,12 @@ void FeedChannelScan(Station& station, double level);
 void ObserveActivity(Station& station, const ActivityObservation& o);
 // Ends the open transmission and keeps it (stop, close).
 void FinishActivity(Station& station);
+// Keeps the open transmission once nothing can join it any more, whether or
+// not anything still observes (a paused sweep, a lost line): its record is
+// on disk within the join gap and one tick of the timer.
+void FinishQuietActivity(Station& station);
+// Timer of FinishQuietActivity.
+inline constexpr int kActivityCloseIntervalMs = 500;
 // A finished record: into the day's file, the recent list and the window.
 void KeepRecord(Station& station, const ActivityRecord& record);
 

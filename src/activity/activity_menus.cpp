@@ -1,5 +1,6 @@
 #include "activity/activity_menus.h"
 
+#include "activity/activity_feed.h"
 #include "activity/activity_window.h"
 #include "activity/add_to_channels.h"
 #include "activity/lockouts.h"
@@ -56,6 +57,7 @@ void AppendActivityActions(Station& st, QMenu& menu, std::optional<double> f) {
 }
 
 void wireActivity(Station& st) {
+    st.timers.setHandler(QStringLiteral("tmrActivityClose"), [&st] { FinishQuietActivity(st); });
     auto journalOnly = [&st](QMenu& m) { AppendActivityActions(st, m, std::nullopt); };
     new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture9")), journalOnly);
     new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture3")), journalOnly);

@@ -61,10 +61,11 @@ bool ActivityRecorder::continues(const Open& t, const ActivityObservation& o) co
     if (family(t.record.source) != family(o.source) || t.record.channel != o.channel) return false;
     if (t.lastHeard.secsTo(o.time) > kJoinGapSeconds) return false;
     if (family(o.source) == 0) {
-        // A new pass is a new record; a neighbour is at most one step away.
+        // A new pass is a new record; a neighbour is at most one step away
+        // from the steps it was heard on (a hold returns into them).
         if (o.source == ActivitySource::Sweep && o.pass != t.record.pass) return false;
         const double reach = 1.5 * std::max({t.stepMHz, o.stepMHz, kSameFrequencyMHz});
-        return std::abs(o.frequencyMHz - t.lastMHz) <= reach;
+        return o.frequencyMHz >= t.lowMHz - reach && o.frequencyMHz <= t.highMHz + reach;
     }
     return std::abs(o.frequencyMHz - t.lastMHz) < kSameFrequencyMHz;
 }
@@ -79,6 +80,7 @@ void ActivityRecorder::begin(const ActivityObservation& o) {
     r.modeCode = o.modeCode;
     r.filterCode = o.filterCode;
     r.squelch = o.squelch;
+    t.lowMHz = t.highMHz = o.frequencyMHz;
     open_ = t;
     extend(*open_, o);
 }
@@ -87,6 +89,8 @@ void ActivityRecorder::extend(Open& t, const ActivityObservation& o) {
     ActivityRecord& r = t.record;
     t.lastHeard = o.time;
     t.lastMHz = o.frequencyMHz;
+    t.lowMHz = std::min(t.lowMHz, o.frequencyMHz);
+    t.highMHz = std::max(t.highMHz, o.frequencyMHz);
     t.stepMHz = std::max(t.stepMHz, o.stepMHz);
     // A level of 0 still counts, so a faint transmission keeps its frequency.
     const double w = std::max(o.level, 1e-9);
@@ -114,6 +118,11 @@ std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservatio
     }
     if (heard(o)) begin(o);
     return ended;
+}
+
+std::optional<ActivityRecord> ActivityRecorder::finishIfQuiet(const QDateTime& now) {
+    if (!open_ || open_->lastHeard.secsTo(now) <= kJoinGapSeconds) return std::nullopt;
+    return finish();
 }
 
 std::optional<ActivityRecord> ActivityRecorder::finish() {

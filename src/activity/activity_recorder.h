@@ -13,21 +13,29 @@ inline constexpr int kJoinGapSeconds = 2;
 // Turns observations into one record per transmission. The receiver hears one
 // frequency at a time, so at most one transmission is open. A sweep's
 // neighbouring loud steps of one pass make one transmission, at their
-// level-weighted centre; a hold continues the sweep's transmission it stopped
-// on; elsewhere the frequency stays and quiet gaps under 2 s are joined.
+// level-weighted centre: it spans the steps it was heard on, and a step within
+// a step and a half of that span belongs to it; a hold continues the sweep's
+// transmission it stopped on; elsewhere the frequency stays and quiet gaps
+// under 2 s are joined.
 class ActivityRecorder {
   public:
     // The record of a transmission this observation ended, if any.
     std::optional<ActivityRecord> observe(const ActivityObservation& o);
     // Ends the open transmission (the station stops or closes).
     std::optional<ActivityRecord> finish();
+    // Ends the open transmission once it has been quiet longer than the join
+    // gap at `now`: nothing heard later can join it.
+    std::optional<ActivityRecord> finishIfQuiet(const QDateTime& now);
     bool transmissionOpen() const { return open_.has_value(); }
+    // When the open transmission was last heard (null when none is open).
+    QDateTime lastHeard() const { return open_ ? open_->lastHeard : QDateTime(); }
 
   private:
     struct Open {
         ActivityRecord record;
         QDateTime lastHeard;
         double lastMHz = 0;
+        double lowMHz = 0, highMHz = 0; // the frequencies it was heard on
         double stepMHz = 0;
         double weightedSum = 0;
         double weights = 0;

@@ -1,5 +1,6 @@
 #include "app/window_timers.h"
 
+#include "activity/activity_feed.h"
 #include "link/link_recovery.h"
 #include "recorder/sound_recovery.h"
 
@@ -17,6 +18,7 @@ void addWindowTimers(TimerTable& timers) {
         {"Timer6", 1000, false},  {"Timer7", 50, false}, {"Timer8", 1, false},  {"Timer9", 1, true},
         {"Timer11", 200, false},  {"tmrRelink", kRelinkIntervalMs, false},
         {"tmrSoundRetry", kSoundRetryIntervalMs, false}, {"tmrSoundWatch", kSoundWatchIntervalMs, true},
+        {"tmrActivityClose", kActivityCloseIntervalMs, true},
     };
     for (const auto& r : rows) timers.add(r.name, r.intervalMs, r.on);
 }

@@ -37,7 +37,7 @@ QByteArray ResultCsv(const ResultTable& table, int lastRow) {
             // The passes as the colour view draws them in its bands.
             if (StartsNextPass(c, previousMHz)) ++pass;
             previousMHz = c.frequencyMHz;
-            if (c.level >= kPassMarkerLevel) continue;
+            if (IsPassMarker(c)) continue;
             out += QByteArray::number(pass);
             out += ',';
             appendNumber(out, c.frequencyMHz);

@@ -15,6 +15,11 @@ struct ResultCell {
 // Level the engine itself stores at the start and end of every pass.
 inline constexpr double kPassMarkerLevel = 4000;
 
+// A marker is stored at exactly its level; a station heard louder is no marker.
+inline bool IsPassMarker(const ResultCell& c) {
+    return c.level == kPassMarkerLevel;
+}
+
 // Whether `c` begins the next pass, `previousMHz` being the frequency of the
 // entry before it (markers included; 0 before the first). Frequencies rise
 // through a pass and the next begins with its marker below them. A marker at
@@ -22,7 +27,7 @@ inline constexpr double kPassMarkerLevel = 4000;
 // without a marker (a range with a smaller step beginning below the end of
 // the one before) stay in the same pass.
 inline bool StartsNextPass(const ResultCell& c, double previousMHz) {
-    return c.level >= kPassMarkerLevel && c.frequencyMHz < previousMHz;
+    return IsPassMarker(c) && c.frequencyMHz < previousMHz;
 }
 
 // The sweep's results: ten lists (columns 0..9 here, "lists 1..10" to the

@@ -1,5 +1,6 @@
 #include "bandscan/sweep_control.h"
 
+#include "activity/activity_feed.h"
 #include "bandscan/result_saving.h"
 #include "bandscan/spectrum_view.h"
 #include "bandscan/hold_recording.h"
@@ -137,6 +138,7 @@ void PauseSweep(Station& st) {
     timer(st, "Timer7", false);
     timer(st, "Timer8", false);
     s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
+    FinishActivity(st);
 }
 
 void ResumeSweep(Station& st) {
@@ -162,6 +164,7 @@ void StopSweep(Station& st) {
     st.sweep.sweepActive = false;
     lockControls(st, false);
     setControlText(st.bandscanControls.startBox, QString());
+    FinishActivity(st);
 }
 
 void ResetSweep(Station& st) {
@@ -172,6 +175,7 @@ void ResetSweep(Station& st) {
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
+    FinishActivity(st);
     ClearResults(st);
     st.plan.freshStart = true;
 }
@@ -195,6 +199,7 @@ void EndOfScan(Station& st) {
     }
     stopMonitoring(st);
     s.sweepActive = false;
+    FinishActivity(st);
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());
 

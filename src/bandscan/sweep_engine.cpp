@@ -308,12 +308,16 @@ void flushRun(Station& st) {
     s.run = {};
 }
 
-// A run of heard steps has ended: the auto-stop stops on its loudest step
-// (its pair and those above it in the run are stored by the stop, in
-// frequency order).
-Decision actOnRun(Station& st, double lastDecidedMHz) {
+// A run of heard steps has ended: the hold returns to its loudest step, the
+// auto-stop stops there (its pair and those above it in the run are stored by
+// the stop, in frequency order).
+Decision actOnRun(Station& st, bool autoStop, double lastDecidedMHz) {
     SweepState& s = st.sweep;
     SweepState::HeardRun run = std::exchange(s.run, {});
+    if (!autoStop) {
+        returnTo(st, run.bestMHz);
+        return Decision::Returned;
+    }
     s.afterAutoStop.clear();
     for (const ResultCell& c : run.heldBack) {
         if (c.frequencyMHz < run.bestMHz) storeHeard(st, c.frequencyMHz, c.level);
@@ -351,31 +355,32 @@ Decision decideSteps(Station& st, bool final) {
         // Locked out, a frequency counts as nothing heard: no entry, no hold, no auto-stop.
         const double level =
             h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
-        FeedSweepStep(st, t->mhz, level);
         const bool autoStop = !final && s.autoStopArmed;
-        if (autoStop && level > 1 / gain(st)) {
+        const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
+        if ((autoStop && level > 1 / gain(st)) || (holds && level > threshold)) {
+            FeedSweepStep(st, t->mhz, level);
             if (!s.run.active || level > s.run.bestLevel) {
                 s.run.bestMHz = t->mhz;
                 s.run.bestLevel = level;
             }
             s.run.active = true;
-            s.run.heldBack.push_back(ResultCell{t->mhz, level});
+            if (autoStop) s.run.heldBack.push_back(ResultCell{t->mhz, level});
+            else storeHeard(st, t->mhz, level);
             continue;
         }
         if (h.any()) storeHeard(st, t->mhz, level);
-        if (!final && range.holdCode > 0 && level > threshold && id > s.lastTuneBeforeReturn) {
+        if (s.run.active && (autoStop || holds)) {
+            // The run ended on this step. A hold's return is decided before the
+            // step is observed: the station's activity record goes on with the
+            // hold rather than ending at this edge of it.
             ++decided;
-            returnTo(st, t->mhz);
-            outcome = Decision::Returned;
+            outcome = actOnRun(st, autoStop, t->mhz);
+            FeedSweepStep(st, t->mhz, level);
+            // The steps tuned after it are stepped again after a stop.
+            if (outcome == Decision::AutoStopped) decided = s.pendingSteps.size();
             break;
         }
-        if (s.run.active && autoStop) {
-            // The rest is stepped again after a stop or a hold.
-            ++decided;
-            outcome = actOnRun(st, t->mhz);
-            decided = s.pendingSteps.size();
-            break;
-        }
+        FeedSweepStep(st, t->mhz, level);
     }
     s.pendingSteps.erase(s.pendingSteps.begin(), s.pendingSteps.begin() + std::ptrdiff_t(decided));
     if (final) flushRun(st);
@@ -453,10 +458,10 @@ void SweepStep(Station& st) {
         // The range's last steps are tuned: its end waits for their sound.
         if (!s.pendingSteps.empty() && ++s.drainTicks <= kMaxDrainTicks) return;
         // A station heard up to the range's end is acted on there.
-        if (s.run.active && s.pendingSteps.empty() && s.autoStopArmed) {
+        if (s.run.active && s.pendingSteps.empty() && (s.autoStopArmed || range.holdCode > 0)) {
             s.drainTicks = 0;
             const double lastMHz = s.run.heldBack.empty() ? st.tuning.tuneMHz : s.run.heldBack.back().frequencyMHz;
-            actOnRun(st, lastMHz);
+            actOnRun(st, s.autoStopArmed, lastMHz);
             return;
         }
         SettleSweep(st);
@@ -530,6 +535,7 @@ void AutoStopStep(Station& st) {
     timer(st, "Timer3", false);
     StoreResult(st, f, std::exchange(s.autoStopLevel, 0), kMarkerRowLimit, false);
     for (const ResultCell& c : std::exchange(s.afterAutoStop, {})) storeHeard(st, c.frequencyMHz, c.level);
+    FinishActivity(st);
     st.bandscanControls.startButton->setEnabled(true);
     ShowSweepFrequency(st, f, QStringLiteral("Mгц"));
     setControlText(st.bandscanControls.sweepFrequencyBox, generalNumber(f));

@@ -78,10 +78,10 @@ struct SweepState {
     // The level of the step an auto-stop stopped on, stored with it by the stop
     // (the meter's signal level moves on every tick in between).
     double autoStopLevel = 0;
-    // A station is heard on several steps in a row, loudest at its centre: an
-    // auto-stop waits for the run of heard steps to end and stops on its
-    // loudest step. The run keeps its entries back, so that the table stays in
-    // frequency order with the stop's own pair among them.
+    // A station is heard on several steps in a row, loudest at its centre: a
+    // hold or an auto-stop waits for the run of heard steps to end and acts on
+    // its loudest step. An auto-stop's run keeps its entries back, so that the
+    // table stays in frequency order with the stop's own pair among them.
     struct HeardRun {
         bool active = false;
         double bestMHz = 0;

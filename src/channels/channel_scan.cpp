@@ -268,6 +268,7 @@ void PauseChannelScan(Station& st) {
         s.skipSignalTest = 1; // the channel is passed, as after a recording's end
     }
     s.signalTicks = 0;
+    FinishActivity(st);
 }
 
 void ResumeChannelScan(Station& st) {
@@ -289,6 +290,7 @@ void StopChannelScan(Station& st) {
     st.channels.scan.extendedScan = 0;
     st.recorder.autoRecordActive = 0;
     stopRecording(st);
+    FinishActivity(st);
 }
 
 void ChannelScanStep(Station& st) {

@@ -126,6 +126,46 @@ TEST(ActivityRecorder, AHoldContinuesTheSweepsTransmissionAndNamesItsRecording) 
     EXPECT_EQ(r.pass, 1);
 }
 
+// A hold goes back to the loudest step of the run the sweep heard, inside the
+// steps it was heard on; the sweep then goes on above the run. One record.
+TEST(ActivityRecorder, AHoldReturningIntoTheSweepsRunContinuesItsRecord) {
+    Feed f;
+    int s = 0;
+    // 145.490 … 145.520 at 5 kHz: heard 145.490–145.510, loudest at 145.500.
+    f.sweep(s, 145.485, 0.005, {0, 40, 80, 120, 80, 40}, 1);
+    // The step that ended the run is decided after the return, not observed.
+    f.see(s++, 145.5, 120, ActivitySource::Hold, 1, 0.005, "/rec/145,500.wav");
+    f.see(s++, 145.5, 110, ActivitySource::Hold, 1, 0.005, "/rec/145,500.wav");
+    f.see(s++, 145.52, 0, ActivitySource::Sweep, 1, 0.005); // above the run
+    f.end();
+    ASSERT_EQ(f.records.size(), 1u);
+    EXPECT_EQ(f.records[0].source, ActivitySource::Hold);
+    EXPECT_DOUBLE_EQ(f.records[0].frequencyMHz, 145.5);
+    EXPECT_EQ(f.records[0].file, "/rec/145,500.wav");
+}
+
+// A transmission nothing can join any more is ended by time alone, whether
+// or not anything still observes.
+TEST(ActivityRecorder, AQuietTransmissionIsFinishedOnceTheJoinGapHasPassed) {
+    const struct {
+        int quietSeconds;
+        bool finished;
+    } cases[] = {{0, false}, {kJoinGapSeconds, false}, {kJoinGapSeconds + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quietSeconds);
+        Feed f;
+        f.see(0, 145.5, 50);
+        f.see(1, 145.5, 50);
+        const auto r = f.recorder.finishIfQuiet(kT0.addSecs(1 + c.quietSeconds));
+        EXPECT_EQ(r.has_value(), c.finished);
+        EXPECT_EQ(f.recorder.transmissionOpen(), !c.finished);
+        if (r) {
+            EXPECT_EQ(r->seconds, 1);
+        }
+    }
+    EXPECT_FALSE(ActivityRecorder().finishIfQuiet(kT0));
+}
+
 TEST(ActivityRecorder, SourceNamesReadBack) {
     for (ActivitySource s : {ActivitySource::Sweep, ActivitySource::Hold, ActivitySource::Seek,
                              ActivitySource::Channel, ActivitySource::Manual})

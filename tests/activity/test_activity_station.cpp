@@ -10,6 +10,7 @@
 #include "channels/channel_rig.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "platform/virtual_time.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -116,6 +117,65 @@ TEST(ActivityOfAHold, TheRecordNamesTheHoldsRecording) {
 // Seeking up at 10 kHz over a station whose sound comes late: the seek steps
 // past it before it is heard, stops and tunes back. The one record is the
 // seek's, at the station, with the level heard there.
+// A station heard over five 5 kHz steps either side of its centre, loudest there.
+std::function<int(double, qint64)> skirtedStation(double mhz) {
+    return [mhz](double f, qint64) {
+        const double d = std::abs(f - mhz);
+        return d < 0.0126 ? int(20000 * (1 - d / 0.0126)) : 0;
+    };
+}
+
+// On virtual time (every timer in its order): the hold waits for the run of
+// heard steps to end, rests on its loudest step, and each pass gives one
+// record there, the sweep going on above the run after the hold.
+TEST(ActivityOfAHold, AHoldRestsOnTheStationsCentreWithOneRecordAPass) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, skirtedStation(100.3));
+    rig.addRange("100.2", "100.4", "5", kNfm6, 1); // hold 10 s
+    rig.press("Command47");
+    const SweepState& s = rig.station().sweep;
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(time.runUntil([&] { return s.holdState == 1; }, time.monotonicMs() + 20000));
+        EXPECT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 100.3);
+        QByteArray lastTune;
+        for (const QByteArray& w : rig.serial.writes)
+            if (w.startsWith("K0")) lastTune = w;
+        EXPECT_TRUE(lastTune.startsWith("K00100300000")) << lastTune.constData();
+        ASSERT_TRUE(time.runUntil([&] { return s.holdState == 0; }, time.monotonicMs() + 15000));
+    }
+    ASSERT_TRUE(time.runUntil([&] { return s.passCount == 3; }, time.monotonicMs() + 20000));
+    time.runFor(500);
+    const auto& recent = rig.station().activity.recent;
+    ASSERT_EQ(recent.size(), 2u);
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recent[i].source, ActivitySource::Hold);
+        EXPECT_DOUBLE_EQ(recent[i].frequencyMHz, 100.3);
+        EXPECT_EQ(recent[i].pass, int(i) + 1);
+    }
+}
+
+// "стоп" while a station is being heard: its record is on disk at once, not
+// when the program closes.
+TEST(ActivityOnStop, TheOpenRecordIsWrittenWhenTheSweepStops) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, skirtedStation(100.3));
+    rig.addRange("100.2", "100.4", "5", kNfm6, 0);
+    rig.press("Command47");
+    ASSERT_TRUE(time.runUntil([&] { return rig.station().activity.recorder.transmissionOpen(); },
+                              time.monotonicMs() + 5000));
+    rig.press("Command48");
+    EXPECT_FALSE(rig.station().activity.recorder.transmissionOpen());
+    const QString file = QDir(rig.home.path() + "/zorvan")
+                             .filePath(time.now().toString(QStringLiteral("'activity-'yyyy-MM-dd'.csv'")));
+    const QJsonArray rows = pythonCsvRows(file);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].toArray()[4].toString(), "sweep");
+}
+
 TEST(ActivityOfASeek, TheRecordIsAtTheStationTheSeekStoppedOn) {
     PanelRig rig;
     rig.clock.set(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));

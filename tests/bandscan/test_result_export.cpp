@@ -1,6 +1,7 @@
 // The spectrum's right-click menu: "экспорт CSV…" writes the stored entries of
 // a real sweep, "сохранить изображение…" a PNG of the waterfall, the plan list
 // and a caption; both read back independently (text parsing, Qt's PNG reader).
+#include "bandscan/result_csv.h"
 #include "bandscan/spectrum_picture.h"
 #include "bandscan/spectrum_view.h"
 #include "passes_rig.h"
@@ -100,6 +101,16 @@ TEST(ResultExport, CsvCountsPassesAsTheReplayDrawsThem) {
         if (std::llround(mhz * 1000) % 200 == 0) continue; // on a grid line
         EXPECT_EQ(rig.pixel(mhz, pass == 1 ? 700 : 1700), LevelColour(ColourIndexOfLevel(level), 250) & 0xFFFFFF);
     }
+}
+
+// A station heard louder than the pass markers' level (a 0 dB peak gives
+// 4218) is an entry like any other; only the markers themselves are left out.
+TEST(ResultExport, CsvKeepsAStationLouderThanTheMarkersLevel) {
+    const auto table = std::make_unique<ResultTable>();
+    const ResultCell cells[] = {{100.0, kPassMarkerLevel}, {100.3, 4109.5}, {101.025, kPassMarkerLevel},
+                                {100.0, kPassMarkerLevel}, {100.3, 4218.063}};
+    for (int i = 0; i < int(std::size(cells)); ++i) table->at(0, i) = cells[i];
+    EXPECT_EQ(ResultCsv(*table, 0), QByteArray("pass,MHz,level\r\n1,100.3,4109.5\r\n2,100.3,4218.063\r\n"));
 }
 
 TEST(ResultExport, PictureShowsTheWaterfallAtOneAndTwoTimesItsSize) {
