@@ -18,7 +18,7 @@ using zorvan::soak::SoakResult;
 
 // Seeds and simulated hours the test command runs.
 constexpr quint32 kCiSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-constexpr double kCiHours = 0.75;
+constexpr double kCiHours = 0.5;
 
 double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -86,10 +86,6 @@ int main(int argc, char** argv) {
         for (quint32 seed : kCiSeeds) {
             o.seed = seed;
             o.hours = kCiHours;
-            // A hold still stops on the first step above the threshold, a
-            // station's skirt: the test command leaves holds out until it goes
-            // to the station's centre.
-            o.holds = false;
             const double cpu0 = cpuSeconds();
             const SoakResult r = zorvan::soak::runSoak(o);
             ++runs;

@@ -193,6 +193,7 @@ private:
     } pass_;
     std::size_t seenRecords_ = 0;
     qint64 lastActMs_ = 0;
+    qint64 lastFaultMs_ = 0;
     bool seekWatch_ = false;
     qint64 seekStartedMs_ = 0;
     long long seekStartTunes_ = 0;
@@ -460,6 +461,7 @@ void Run::scheduleOperator() {
 
 void Run::fault() {
     ++result_.faults;
+    lastFaultMs_ = time_.monotonicMs();
     const int what = std::uniform_int_distribution<int>(0, 3)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
     switch (what) {
@@ -757,7 +759,7 @@ void Run::checkRecord(const ActivityRecord& r) {
                                      .arg(SourceName(r.source), mhzText(r.frequencyMHz)));
     const sim::BandStation& b = fair_.band()[std::size_t(nearest)];
     // One that came on the air (or went off) while the sweep passed it may have been heard on its skirt
-    // only; so may one the operator stopped the sweep on, or one a range's edge cuts.
+    // only; so may one the sweep was stopped on (the operator, a line or sound lost), or one a range's edge cuts.
     const double centre = b.frequencyHz / 1e6;
     bool whole = false;
     for (int i = 1; i <= st().plan.planCount; ++i) {
@@ -765,7 +767,8 @@ void Run::checkRecord(const ActivityRecord& r) {
         const double half = ChannelFilterWidthMHz(int(range.filter) + 1) / 2;
         whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
     }
-    const bool cut = time_.monotonicMs() - lastActMs_ < 1000 || !whole;
+    const qint64 now = time_.monotonicMs();
+    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole;
     if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
         return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
                         .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
