@@ -890,6 +890,7 @@ bool Run::channelScanAction() {
         endChannelSession();
     } else if (what < 18) {
         trace(QStringLiteral("channel scan started again"));
+        endChannelVisit(false); // cut short: not judged
         press("Command87");
         press("Command86");
     } else if (what < 30 && st().activity.window && static_cast<QWidget*>(st().activity.window)->isVisible()) {
@@ -988,8 +989,8 @@ void Run::markForScan(int number) {
 }
 
 void Run::endChannelSession() {
-    press("Command87"); // "стоп"
-    endChannelVisit(false);
+    endChannelVisit(false); // cut short: not judged
+    press("Command87");     // "стоп"
     chan_.session = false;
     toTab(1);
 }
