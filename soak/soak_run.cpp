@@ -226,6 +226,7 @@ private:
         qint64 fromMs = 0;
         bool stopped = false;
         bool judged = false;
+        std::string filterCode; // the channel's, as the receiver takes it
     } chan_;
 };
 
@@ -999,7 +1000,12 @@ void Run::endChannelSession() {
 void Run::checkChannelScan() {
     const ChannelScanState& s = st().channels.scan;
     const bool running = st().timers.isEnabled(QStringLiteral("Timer5")) || st().timers.isEnabled(QStringLiteral("Timer11"));
-    if (!running || s.extendedScan != 0 || s.scanListCount == 0) return endChannelVisit(false);
+    if (s.extendedScan != 0 || s.scanListCount == 0) return endChannelVisit(false);
+    // A scan paused (line or sound lost) goes on with the same visit, which is then not judged.
+    if (!running) {
+        chan_.judged = false;
+        return;
+    }
     if (s.scanIndex != chan_.index || s.tuneId != chan_.tuneId) {
         endChannelVisit(true);
         chan_.index = s.scanIndex;
@@ -1008,6 +1014,10 @@ void Run::checkChannelScan() {
         chan_.fromMs = time_.monotonicMs();
         chan_.stopped = false;
         chan_.judged = s.tuneId != 0;
+        const int filter = s.scanIndex >= 1 && s.scanIndex <= int(s.scanList.size())
+                               ? s.scanList[std::size_t(s.scanIndex - 1)].filter
+                               : 0;
+        chan_.filterCode = filter >= 1 && filter <= 5 ? "0" + std::to_string(filter - 1) : std::string();
     }
     if (lineDown_ || soundDown_ || s.pausedTimers != 0 || boxesWaiting_.size() > 0) chan_.judged = false;
     if (!chan_.stopped && (s.signalThisTick != 0 || st().recorder.autoRecordActive == 1)) {
@@ -1031,6 +1041,12 @@ void Run::endChannelVisit(bool judge) {
     const sim::ReceiverState& state = fair_.stateAt(double(v.fromMs) + rt.delayMs + rt.jitterMs + 2);
     const long long hz = std::llround(v.mhz * 1e6);
     if (state.frequencyHz != hz) return; // the tune did not reach the receiver
+    if (state.filterCode != v.filterCode) {
+        // Judged only at the channel's own filter (a line restored, a client's command).
+        trace(QStringLiteral("channel %1 MHz not judged: the receiver's filter %2, the channel's %3")
+                  .arg(mhzText(v.mhz), QString::fromStdString(state.filterCode), QString::fromStdString(v.filterCode)));
+        return;
+    }
     // A capture that stalled brought no sound to judge by: not judged here.
     if (st().heardLevels.capturedUntilMs() + 500 < double(now)) return;
     const double gain = st().view.levelGain == 0 ? 1 : st().view.levelGain;
