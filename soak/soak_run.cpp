@@ -1035,7 +1035,10 @@ void Run::endChannelVisit(bool judge) {
     chan_.index = 0;
     chan_.tuneId = 0;
     chan_.judged = false;
-    if (!judge || !v.judged || v.index == 0) return;
+    if (!judge || v.index == 0) return;
+    trace(QStringLiteral("channel %1 MHz left%2%3").arg(mhzText(v.mhz), v.stopped ? QStringLiteral(" after a stop") : QString(),
+                                                  v.judged ? QString() : QStringLiteral(", not judged")));
+    if (!v.judged) return;
     const ReceiverTiming& rt = fair_.timing();
     const qint64 now = time_.monotonicMs();
     const sim::ReceiverState& state = fair_.stateAt(double(v.fromMs) + rt.delayMs + rt.jitterMs + 2);
@@ -1048,7 +1051,12 @@ void Run::endChannelVisit(bool judge) {
         return;
     }
     // A capture that stalled brought no sound to judge by: not judged here.
-    if (st().heardLevels.capturedUntilMs() + 500 < double(now)) return;
+    if (st().heardLevels.capturedUntilMs() + 500 < double(now)) {
+        trace(QStringLiteral("channel %1 MHz not judged: no sound came in since %2 s")
+                  .arg(mhzText(v.mhz))
+                  .arg(st().heardLevels.capturedUntilMs() / 1000.0, 0, 'f', 3));
+        return;
+    }
     const double gain = st().view.levelGain == 0 ? 1 : st().view.levelGain;
     bool anyHeard = false;
     for (const sim::BandStation& b : fair_.band()) {
