@@ -1,15 +1,20 @@
 #include "soak/soak_run.h"
 
+#include "activity/activity_window.h"
 #include "app/main_window.h"
 #include "activity/activity_feed.h"
 #include "activity/activity_state.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
+#include "channels/channel_state.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "platform/virtual_time.h"
+#include "recorder/level_meter.h"
 #include "remote/station_rig.h"
+#include "sim/audio_synth.h"
+#include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
 #include "soak/sim_devices.h"
 #include "station/station.h"
@@ -21,7 +26,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -156,6 +163,25 @@ private:
     void toTab(int tab);
     void boxShown(const QString& text);
 
+    // Lockouts and "добавить в каналы" from the activity window.
+    bool lockoutAction();
+    ActivityWindow* openActivityWindow();
+    bool selectRecentRecords(ActivityWindow& w, int count);
+    void clickIn(QWidget& window, const char* name);
+    double lockedNear(double mhz, long long halfWidthHz) const;
+    long long halfWidthOfTuneAt(double mhz) const;
+    void checkNotLocked(const QString& what, double mhz, long long halfWidthHz);
+
+    // Channel scans: the operator keys channels in (on stations and where
+    // nothing is), marks found ones for the scan, starts, stops and restarts it.
+    bool channelScanAction();
+    void beginChannelSession();
+    void keyInChannel(double mhz, const char* filterButton, int squelch);
+    void markForScan(int number);
+    void endChannelSession();
+    void checkChannelScan();
+    void endChannelVisit(bool judge);
+
     SoakOptions o_;
     SoakResult result_;
     std::mt19937 rng_;
@@ -203,12 +229,26 @@ private:
     int modeIndex_ = 0;
     bool lineDown_ = false;
     bool soundDown_ = false;
+    // The lockout and channel actions draw from a stream of their own.
+    std::mt19937 lockRng_;
+    // The channel scan the operator works with, and the channel it is on.
+    struct ChannelVisit {
+        bool session = false;
+        qint64 sessionEndsMs = 0;
+        int index = 0;
+        qint64 tuneId = 0;
+        double mhz = 0;
+        qint64 fromMs = 0;
+        bool stopped = false;
+        bool judged = false;
+        std::string filterCode; // the channel's, as the receiver takes it
+    } chan_;
 };
 
 Run::Run(const SoakOptions& o)
     : o_(o), rng_(o.seed), fair_(randomBand(rng_), ReceiverTiming{8, 6, o.receiverFallMs / 2, o.receiverFallMs - o.receiverFallMs / 2}, o.seed),
       serial_(fair_, time_), card_(fair_, time_, o.seed * 7919u + 1),
-      dialogs_([this](const QString& text) { boxShown(text); }) {
+      dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17) {
     home_ = o.folder.isEmpty() ? tmp_.path() : o.folder;
     QDir().mkpath(home_ + "/.config/zorvan");
     qputenv("HOME", home_.toUtf8());
@@ -404,6 +444,8 @@ void Run::networkClient() {
 void Run::act() {
     ++result_.operatorActions;
     lastActMs_ = time_.monotonicMs();
+    if (channelScanAction()) return;
+    if (lockoutAction()) return;
     // Whatever the operator does next, a seek still running is no longer watched.
     seekWatch_ = false;
     // A port given up after a lost line ("стоп" ends the retries) is opened again, sooner or later.
@@ -581,6 +623,8 @@ void Run::checkPass(qint64 endMs) {
                 if (std::abs(f - mhz) < std::abs(nearest - mhz)) nearest = f;
                 if (range.stepMHz <= 0) break;
             }
+            // A station a lockout may silence on every step that hears it is not looked for.
+            if (lockedNear(mhz, 2 * sim::halfBandwidthHz(state.filterCode))) continue;
             const int heard = FairReceiver::strengthAt(b, state, std::llround(nearest * 1e6));
             if (heard < state.squelch + 20) continue; // barely above the squelch: not judged
             bool found = false;
@@ -618,6 +662,7 @@ void Run::checkNewEntries() {
         const char* why = nullptr;
         if (!legitimate(c.frequencyMHz, &why))
             fail(QStringLiteral("entry %1 MHz level %2: %3").arg(mhzText(c.frequencyMHz)).arg(c.level).arg(why));
+        checkNotLocked(QStringLiteral("an entry"), c.frequencyMHz, halfWidthOfTuneAt(c.frequencyMHz));
     }
 }
 
@@ -679,6 +724,7 @@ void Run::checkAutoStop() {
             break;
         }
     }
+    checkNotLocked(QStringLiteral("an auto-stop"), stopMHz, sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     if (level <= 0)
         return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
@@ -696,6 +742,8 @@ void Run::checkSeekStop() {
     if (seekStartSilent_ && result_.tunes == seekStartTunes_)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
+    checkNotLocked(QStringLiteral("a seek stop"), s.tuning.tuneMHz,
+                   sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = s.tuning.tuneStepMHz;
     time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
         if (st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
@@ -711,6 +759,7 @@ void Run::checkHold() {
     }
     if (holdWatched_) return;
     holdWatched_ = true;
+    checkNotLocked(QStringLiteral("a hold"), st().tuning.tuneMHz, sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = stepMHz();
     time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
         if (st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
@@ -797,6 +846,341 @@ void Run::checkOpenRecord() {
                  .arg(double(quietMs) / 1000.0, 0, 'f', 1));
 }
 
+// Now and then the operator opens the activity window and locks out a
+// station found there, adds found stations to the channel table, or lets a
+// locked frequency (or all of them) be heard again. True when that was this
+// turn's action.
+bool Run::lockoutAction() {
+    const int what = std::uniform_int_distribution<int>(0, 99)(lockRng_);
+    if (what >= 14) return false;
+    pass_.clean = false; // what the pass may find changes
+    if (window_->isMinimized()) {
+        trace(QStringLiteral("restore"));
+        window_->showNormal();
+    }
+    ActivityWindow* w = openActivityWindow();
+    if (!w) return true;
+    if (what < 6) {
+        if (selectRecentRecords(*w, 1)) clickIn(*w, "cmdActivityLockout");
+    } else if (what < 10) {
+        if (selectRecentRecords(*w, std::uniform_int_distribution<int>(1, 3)(lockRng_)))
+            clickIn(*w, "cmdActivityAddChannels");
+    } else if (what < 13) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("lstLockouts"));
+        if (list && list->count() > 0) {
+            QListWidgetItem* item = list->item(std::uniform_int_distribution<int>(0, list->count() - 1)(lockRng_));
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            trace(QStringLiteral("lockout chosen \"%1\"").arg(item->text()));
+            clickIn(*w, "cmdLockoutRemove");
+        }
+    } else {
+        clickIn(*w, "cmdLockoutClear");
+    }
+    QStringList locked;
+    for (const Lockout& l : st().activity.lockouts) locked << mhzText(l.frequencyMHz);
+    trace(QStringLiteral("lockouts now [%1], %2 channels, status \"%3\"")
+              .arg(locked.join(QLatin1Char(' ')))
+              .arg(st().channels.channelCount)
+              .arg(st().activity.statusText));
+    return true;
+}
+
+// "журнал активности…" from the right-click menu of a log the panel shows.
+ActivityWindow* Run::openActivityWindow() {
+    if (auto* w = static_cast<ActivityWindow*>(st().activity.window); w && w->isVisible()) return w;
+    for (int attempt = 0; attempt < 2 && !st().activity.window; ++attempt) {
+        for (const char* name : {"Picture3", "Picture9"}) {
+            auto* p = st().controls.get<QWidget>(QString::fromLatin1(name));
+            if (!p->isVisible()) continue;
+            trace(QStringLiteral("right click %1: журнал активности…").arg(QLatin1String(name)));
+            if (test::OperatorInput::chooseFromMenu(p, p->rect().center(), QStringLiteral("журнал активности…")))
+                break;
+        }
+        if (!st().activity.window) showBandScan();
+    }
+    auto* w = static_cast<ActivityWindow*>(st().activity.window);
+    if (w && !w->isVisible()) ShowActivityWindow(st());
+    return w;
+}
+
+// Clicks one of the newest records, and ctrl-clicks more of them.
+bool Run::selectRecentRecords(ActivityWindow& w, int count) {
+    QTableView* table = w.table();
+    const int rows = table->model()->rowCount();
+    if (rows == 0) {
+        trace(QStringLiteral("no record to choose"));
+        return false;
+    }
+    std::vector<int> picked;
+    for (int i = 0; i < count; ++i) {
+        const int row = std::uniform_int_distribution<int>(0, std::min(rows, 8) - 1)(lockRng_);
+        const QModelIndex at = table->model()->index(row, 0);
+        table->scrollTo(at);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          table->visualRect(at).center());
+        QStringList cells;
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            cells << table->model()->index(row, c).data().toString();
+        trace(QStringLiteral("record %1 \"%2\"").arg(i == 0 ? "chosen" : "also chosen", cells.join(QLatin1Char('|'))));
+    }
+    return true;
+}
+
+void Run::clickIn(QWidget& window, const char* name) {
+    auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    trace(QStringLiteral("press %1 \"%2\"").arg(QLatin1String(name), b->text()));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+}
+
+// The locked frequency within `halfWidthHz` of `mhz` (0 when none).
+double Run::lockedNear(double mhz, long long halfWidthHz) const {
+    if (halfWidthHz < 0) return 0;
+    const long long hz = std::llround(mhz * 1e6);
+    for (const Lockout& l : st().activity.lockouts)
+        if (std::llabs(std::llround(l.frequencyMHz * 1e6) - hz) <= halfWidthHz) return l.frequencyMHz;
+    return 0;
+}
+
+// Half the width of the filter the receiver had on the latest tune to `mhz`
+// (the plan's, or what a network client set); the plan's when no tune is kept.
+long long Run::halfWidthOfTuneAt(double mhz) const {
+    const HeardLevels& h = st().heardLevels;
+    const long long hz = std::llround(mhz * 1e6);
+    const ReceiverTiming& rt = fair_.timing();
+    for (HeardLevels::Id id = h.latest(); id > 0 && h.tune(id); --id)
+        if (std::llround(h.tune(id)->mhz * 1e6) == hz)
+            return sim::halfBandwidthHz(
+                fair_.stateAt(double(h.tune(id)->writtenMs) + rt.delayMs + rt.jitterMs + 2).filterCode);
+    const PlanState& plan = st().plan;
+    long long half = -1;
+    for (int r = 1; r <= plan.planCount; ++r) {
+        const ScanRange& range = plan.scanPlan[r];
+        if (mhz < range.startMHz - 1e-7 || mhz > range.endMHz + range.stepMHz + 1e-7) continue;
+        const long long w = sim::halfBandwidthHz("0" + std::to_string(int(range.filter)));
+        half = half < 0 ? w : std::min(half, w);
+    }
+    return half;
+}
+
+// Nothing is entered, held or stopped on within half the filter width in
+// effect of a locked frequency.
+void Run::checkNotLocked(const QString& what, double mhz, long long halfWidthHz) {
+    if (const double locked = lockedNear(mhz, halfWidthHz))
+        fail(QStringLiteral("%1 on %2 MHz, within half the %3 kHz filter of the locked %4 MHz")
+                 .arg(what, mhzText(mhz))
+                 .arg(2 * halfWidthHz / 1000.0)
+                 .arg(mhzText(locked)));
+}
+
+// While a channel scan runs the operator watches it (now and then locking a
+// station out from the activity window) until stopping it or starting it
+// again; otherwise, now and then, a channel scan begins. True when that was
+// this turn's action.
+bool Run::channelScanAction() {
+    if (!chan_.session) {
+        if (std::uniform_int_distribution<int>(0, 99)(lockRng_) >= 4) return false;
+        beginChannelSession();
+        return true;
+    }
+    const int what = std::uniform_int_distribution<int>(0, 99)(lockRng_);
+    if (time_.monotonicMs() >= chan_.sessionEndsMs || what < 10) {
+        endChannelSession();
+    } else if (what < 18) {
+        trace(QStringLiteral("channel scan started again"));
+        endChannelVisit(false); // cut short: not judged
+        press("Command87");
+        press("Command86");
+    } else if (what < 30 && st().activity.window && static_cast<QWidget*>(st().activity.window)->isVisible()) {
+        lockoutAction();
+    }
+    return true;
+}
+
+void Run::beginChannelSession() {
+    pass_.clean = false;
+    seekWatch_ = false;
+    autoStopWatch_ = false;
+    if (window_->isMinimized()) {
+        trace(QStringLiteral("restore"));
+        window_->showNormal();
+    }
+    // The receiver is the scan's: a sweep is stopped first, a seek ends with the switch.
+    if (st().sweep.sweepActive) {
+        showBandScan();
+        press("Command48");
+    }
+    toTab(2);
+    trace(QStringLiteral("channel panel: %1 channels").arg(st().channels.channelCount));
+    if (st().channels.channelCount > 40 || std::uniform_int_distribution<int>(0, 4)(lockRng_) == 0)
+        press("Command82"); // "очистить"
+    // Channels keyed in: on stations of the band and where nothing is.
+    const sim::Band& band = fair_.band();
+    static const char* const kNfmFilters[] = {"Command76", "Command77", "Command78"};
+    const int keyed = std::uniform_int_distribution<int>(1, 4)(lockRng_);
+    for (int i = 0; i < keyed; ++i) {
+        double mhz = 0;
+        if (std::uniform_int_distribution<int>(0, 2)(lockRng_) > 0) {
+            mhz = band[std::size_t(std::uniform_int_distribution<int>(0, int(band.size()) - 1)(lockRng_))].frequencyHz / 1e6;
+        } else {
+            for (int tries = 0; tries < 50 && mhz == 0; ++tries) {
+                const double f = 144.1 + std::uniform_int_distribution<int>(0, 1800)(lockRng_) * 0.001;
+                bool clear = true;
+                for (const sim::BandStation& b : band) clear = clear && std::abs(b.frequencyHz / 1e6 - f) > 0.13;
+                if (clear) mhz = f;
+            }
+            if (mhz == 0) continue;
+        }
+        keyInChannel(mhz, kNfmFilters[std::uniform_int_distribution<int>(0, 2)(lockRng_)],
+                     std::uniform_int_distribution<int>(10, 60)(lockRng_));
+    }
+    // Some found ones ("добавить в каналы") are marked for the scan too.
+    for (int n = 0; n < st().channels.channelCount; ++n)
+        if (st().channels.channelTable[std::size_t(n)].recordSignal == 0 &&
+            std::uniform_int_distribution<int>(0, 1)(lockRng_))
+            markForScan(n);
+    press("Command86"); // "пуск"
+    chan_ = {};
+    chan_.session = true;
+    chan_.sessionEndsMs = time_.monotonicMs() + std::uniform_int_distribution<int>(30000, 240000)(lockRng_);
+}
+
+// "добавить", then the new row edited: its number, "редактировать", the
+// frequency, NFM, a filter, the squelch, "запись", a short record time, "сохранить".
+void Run::keyInChannel(double mhz, const char* filterButton, int squelch) {
+    press("Command80");
+    const int number = st().channels.channelCount - 1;
+    type("Text37", QString::number(number));
+    press("Command92");
+    type("Text5", QString::number(mhz, 'f', 3));
+    press("Command69"); // NFM
+    press(filterButton);
+    op_->scrollTo("VScroll5", 255 - squelch);
+    auto* record = st().controls.get<QAbstractButton>(QStringLiteral("Check1"));
+    if (!record->isChecked()) press("Check1");
+    type("Text25", QString::number(std::uniform_int_distribution<int>(2, 8)(lockRng_)));
+    press("Command93");
+    const ChannelRecord& c = st().channels.channelTable[std::size_t(number)];
+    trace(QStringLiteral("channel %1 keyed in: %2 MHz mode %3 filter %4 squelch %5 record %6 time %7")
+              .arg(number)
+              .arg(mhzText(c.frequencyMHz))
+              .arg(c.mode)
+              .arg(c.filter)
+              .arg(c.squelch)
+              .arg(c.recordSignal)
+              .arg(c.maxRecordTime));
+}
+
+void Run::markForScan(int number) {
+    type("Text37", QString::number(number));
+    press("Command92");
+    auto* record = st().controls.get<QAbstractButton>(QStringLiteral("Check1"));
+    if (!record->isChecked()) press("Check1");
+    press("Command93");
+    const ChannelRecord& c = st().channels.channelTable[std::size_t(number)];
+    trace(QStringLiteral("channel %1 marked: %2 MHz filter %3 squelch %4 record %5")
+              .arg(number)
+              .arg(mhzText(c.frequencyMHz))
+              .arg(c.filter)
+              .arg(c.squelch)
+              .arg(c.recordSignal));
+}
+
+void Run::endChannelSession() {
+    endChannelVisit(false); // cut short: not judged
+    press("Command87");     // "стоп"
+    chan_.session = false;
+    toTab(1);
+}
+
+// Follows the channel scan from tune to tune; a visit ends when it tunes on.
+void Run::checkChannelScan() {
+    const ChannelScanState& s = st().channels.scan;
+    const bool running = st().timers.isEnabled(QStringLiteral("Timer5")) || st().timers.isEnabled(QStringLiteral("Timer11"));
+    if (s.extendedScan != 0 || s.scanListCount == 0) return endChannelVisit(false);
+    // A scan paused (line or sound lost) goes on with the same visit, which is then not judged.
+    if (!running) {
+        chan_.judged = false;
+        return;
+    }
+    if (s.scanIndex != chan_.index || s.tuneId != chan_.tuneId) {
+        endChannelVisit(true);
+        chan_.index = s.scanIndex;
+        chan_.tuneId = s.tuneId;
+        chan_.mhz = s.tunedMHz;
+        chan_.fromMs = time_.monotonicMs();
+        chan_.stopped = false;
+        chan_.judged = s.tuneId != 0;
+        const int filter = s.scanIndex >= 1 && s.scanIndex <= int(s.scanList.size())
+                               ? s.scanList[std::size_t(s.scanIndex - 1)].filter
+                               : 0;
+        chan_.filterCode = filter >= 1 && filter <= 5 ? "0" + std::to_string(filter - 1) : std::string();
+    }
+    if (lineDown_ || soundDown_ || s.pausedTimers != 0 || boxesWaiting_.size() > 0) chan_.judged = false;
+    if (!chan_.stopped && (s.signalThisTick != 0 || st().recorder.autoRecordActive == 1)) {
+        chan_.stopped = true;
+        trace(QStringLiteral("channel scan stops on %1 MHz").arg(mhzText(chan_.mhz)));
+        checkNotLocked(QStringLiteral("a channel-scan stop"), chan_.mhz,
+                       sim::halfBandwidthHz(fair_.receiver().state().filterCode));
+    }
+}
+
+// A channel with a station steadily on the air, loud at the channel's filter
+// and squelch, is stopped on; one where nothing was heard is not.
+void Run::endChannelVisit(bool judge) {
+    const ChannelVisit v = chan_;
+    chan_.index = 0;
+    chan_.tuneId = 0;
+    chan_.judged = false;
+    if (!judge || v.index == 0) return;
+    trace(QStringLiteral("channel %1 MHz left%2%3").arg(mhzText(v.mhz), v.stopped ? QStringLiteral(" after a stop") : QString(),
+                                                  v.judged ? QString() : QStringLiteral(", not judged")));
+    if (!v.judged) return;
+    const ReceiverTiming& rt = fair_.timing();
+    const qint64 now = time_.monotonicMs();
+    const sim::ReceiverState& state = fair_.stateAt(double(v.fromMs) + rt.delayMs + rt.jitterMs + 2);
+    const long long hz = std::llround(v.mhz * 1e6);
+    if (state.frequencyHz != hz) return; // the tune did not reach the receiver
+    if (state.filterCode != v.filterCode) {
+        // Judged only at the channel's own filter (a line restored, a client's command).
+        trace(QStringLiteral("channel %1 MHz not judged: the receiver's filter %2, the channel's %3")
+                  .arg(mhzText(v.mhz), QString::fromStdString(state.filterCode), QString::fromStdString(v.filterCode)));
+        return;
+    }
+    // A capture that stalled brought no sound to judge by: not judged here.
+    if (st().heardLevels.capturedUntilMs() + 500 < double(now)) {
+        trace(QStringLiteral("channel %1 MHz not judged: no sound came in since %2 s")
+                  .arg(mhzText(v.mhz))
+                  .arg(st().heardLevels.capturedUntilMs() / 1000.0, 0, 'f', 3));
+        return;
+    }
+    const double gain = st().view.levelGain == 0 ? 1 : st().view.levelGain;
+    bool anyHeard = false;
+    for (const sim::BandStation& b : fair_.band()) {
+        const int strength = FairReceiver::strengthAt(b, state, hz);
+        if (strength <= state.squelch) continue;
+        bool on = false, steady = true;
+        for (qint64 ms = v.fromMs - 1000; ms <= now + rt.delayMs + rt.jitterMs; ms += 5) {
+            const bool t = b.transmitting(double(ms) / 1000.0);
+            if (ms >= v.fromMs) on = on || t;
+            steady = steady && t;
+        }
+        anyHeard = anyHeard || on;
+        const bool loud = strength > state.squelch + 20 && LevelOfPeak(st(), sim::amplitudeOf(strength)) > 2 * 5 / gain;
+        if (steady && loud && !v.stopped && !lockedNear(v.mhz, sim::halfBandwidthHz(state.filterCode)))
+            return fail(QStringLiteral("the channel scan passed the loud channel %1 MHz (station %2 MHz strength %3 "
+                                       "over squelch %4, on the air throughout) in its visit from %5 s")
+                            .arg(mhzText(v.mhz), mhzText(b.frequencyHz / 1e6))
+                            .arg(strength)
+                            .arg(state.squelch)
+                            .arg(double(v.fromMs) / 1000.0, 0, 'f', 3));
+    }
+    if (v.stopped && !anyHeard)
+        fail(QStringLiteral("the channel scan stopped on the quiet channel %1 MHz in its visit from %2 s")
+                 .arg(mhzText(v.mhz))
+                 .arg(double(v.fromMs) / 1000.0, 0, 'f', 3));
+}
+
 void Run::afterEach() {
     if (failed() || !window_) return;
     // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
@@ -807,6 +1191,7 @@ void Run::afterEach() {
     checkSeekStop();
     checkRecords();
     checkOpenRecord();
+    checkChannelScan();
 }
 
 SoakResult Run::go() {

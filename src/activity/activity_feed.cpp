@@ -71,26 +71,23 @@ void reportFileError(Station& st, const QString& reason) {
 // The level of the sound that came in since the last look, on the tune in
 // effect now (a hold's or the receiver panel's), and that tune's frequency in
 // `f`. A locked-out frequency hears nothing.
-double freshLevel(Station& st, double stepMHz, double& f) {
+double freshLevel(Station& st, double& f) {
     const HeardLevels& heard = st.heardLevels;
     const HeardLevels::Id id = heard.latest();
     const HeardLevels::Tune* t = heard.tune(id);
     f = t ? t->mhz : st.tuning.tuneMHz;
     const HeardLevels::Heard h = heard.heard(id, st.activity.heardFromMs);
     st.activity.heardFromMs = qint64(heard.capturedUntilMs());
-    return h.any() && !IsLockedOut(st, f, stepMHz) ? LevelOfPeak(st, h.peak) : 0;
+    return h.any() && !IsLockedOut(st, f) ? LevelOfPeak(st, h.peak) : 0;
 }
 
 } // namespace
 
-bool IsLockedOut(const Station& st, double f, double stepMHz) {
-    return LockedOutIn(st.activity.lockouts, f, stepMHz);
+bool IsLockedOut(const Station& st, double f) {
+    return LockedOutIn(st.activity.lockouts, f, ChannelFilterWidthMHz(ChannelFilterOfCode(st.tuning.filterCode)));
 }
 
-bool ChannelLockedOut(const Station& st) {
-    const ChannelRecord* e = scanEntry(st);
-    return IsLockedOut(st, st.channels.scan.tunedMHz, e ? ChannelFilterWidthMHz(e->filter) : 0);
-}
+bool ChannelLockedOut(const Station& st) { return IsLockedOut(st, st.channels.scan.tunedMHz); }
 
 void FeedSweepStep(Station& st, double f, double level) {
     const double step = st.plan.activeRange.stepMHz;
@@ -110,7 +107,7 @@ void FeedSweepStep(Station& st, double f, double level) {
 void FeedHold(Station& st) {
     const double step = st.plan.activeRange.stepMHz;
     double f = 0;
-    const double level = freshLevel(st, step, f);
+    const double level = freshLevel(st, f);
     ActivityObservation o = observation(st, ActivitySource::Hold, f, level, st.sweep.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;
@@ -133,7 +130,7 @@ void FeedSeek(Station& st) {
     const ActivitySource source =
         seeking || (latest != 0 && latest == a.seekFoundTune) ? ActivitySource::Seek : ActivitySource::Manual;
     double f = 0;
-    const double level = freshLevel(st, st.tuning.tuneStepMHz, f);
+    const double level = freshLevel(st, f);
     ActivityObservation o = observation(st, source, f, level, 1 / gain(st));
     o.file = runningRecording(st);
     ObserveActivity(st, o);

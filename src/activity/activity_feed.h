@@ -6,11 +6,13 @@ namespace zorvan {
 
 struct Station;
 
-// Whether f is locked out, within half of `stepMHz`: the one question the
-// sweep, the hold, the seek and the channel scan ask before acting on a signal.
-bool IsLockedOut(const Station& station, double frequencyMHz, double stepMHz);
-// The channel scan's question for the frequency it is on (half the channel's
-// filter width around it).
+// Whether f is locked out: within half the width of the receiver's filter in
+// effect of a locked-out frequency, so that no tuning that still hears the
+// locked station acts on it, whatever the step. The one question the sweep,
+// the hold, the seek and the channel scan ask before acting on a signal.
+bool IsLockedOut(const Station& station, double frequencyMHz);
+// The channel scan's question for the frequency it is on (its tune sets the
+// channel's filter).
 bool ChannelLockedOut(const Station& station);
 
 // One feed per source: what the station heard, with the frequency of the tune

@@ -170,8 +170,8 @@ bool RemoveLockoutLines(const QString& path, QString& error) {
     });
 }
 
-bool LockedOutIn(const std::vector<Lockout>& list, double f, double stepMHz) {
-    const double reach = std::max(stepMHz / 2, 0.0) + kSameKHz;
+bool LockedOutIn(const std::vector<Lockout>& list, double f, double widthMHz) {
+    const double reach = std::max(widthMHz / 2, 0.0) + kSameKHz;
     for (const Lockout& l : list)
         if (std::abs(f - l.frequencyMHz) < reach) return true;
     return false;

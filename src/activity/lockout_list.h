@@ -32,8 +32,8 @@ bool AddLockoutLine(const QString& path, const Lockout& lockout, QString& error)
 bool RemoveLockoutLine(const QString& path, const Lockout& lockout, QString& error);
 // Removes every frequency line; comments, blank and unreadable lines stay.
 bool RemoveLockoutLines(const QString& path, QString& error);
-// True when f lies within half a step of a locked-out frequency. A step of 0
-// leaves the frequency itself, to the kHz.
-bool LockedOutIn(const std::vector<Lockout>& list, double frequencyMHz, double stepMHz);
+// True when f lies within half `widthMHz` of a locked-out frequency. A width
+// of 0 leaves the frequency itself, to the kHz.
+bool LockedOutIn(const std::vector<Lockout>& list, double frequencyMHz, double widthMHz);
 
 } // namespace zorvan

@@ -353,8 +353,7 @@ Decision decideSteps(Station& st, bool final) {
         if (!t) continue;
         const HeardLevels::Heard h = heard.heard(id);
         // Locked out, a frequency counts as nothing heard: no entry, no hold, no auto-stop.
-        const double level =
-            h.any() && !IsLockedOut(st, t->mhz, st.plan.activeRange.stepMHz) ? LevelOfPeak(st, h.peak) : 0;
+        const double level = h.any() && !IsLockedOut(st, t->mhz) ? LevelOfPeak(st, h.peak) : 0;
         const bool autoStop = !final && s.autoStopArmed;
         const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
         if ((autoStop && level > 1 / gain(st)) || (holds && level > threshold)) {

@@ -47,7 +47,7 @@ void stopOnHeardStep(Station& st) {
         const HeardLevels::Tune* tune = heard.tune(tunes[decided]);
         // A signal on a locked-out frequency does not stop the seek.
         if (tune && heardAboveNothing(st, heard.heard(tunes[decided])) &&
-            !IsLockedOut(st, tune->mhz, st.tuning.tuneStepMHz)) {
+            !IsLockedOut(st, tune->mhz)) {
             t.seekDirection = 0;
             t.tuneMHz = tune->mhz;
             tunes.clear();
@@ -64,7 +64,7 @@ void stayOnHeardStart(Station& st) {
     const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
     const qint64 latestFromMs = qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs;
     if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start, latestFromMs)) &&
-        !IsLockedOut(st, st.tuning.tuneMHz, st.tuning.tuneStepMHz))
+        !IsLockedOut(st, st.tuning.tuneMHz))
         st.tuning.seekDirection = 0;
 }
 

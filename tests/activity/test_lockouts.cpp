@@ -7,6 +7,8 @@
 #include "bandscan/bandscan_rig.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_rig.h"
+#include "platform/number_text.h"
+#include "platform/virtual_time.h"
 #include "recorder/level_meter.h"
 #include "support/operator_input.h"
 #include "support/receiver_sound.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -261,6 +264,72 @@ TEST(LockedSweep, TheAutoStopDoesNotStopOnALockedStation) {
     }
 }
 
+// One pass over 145.40–145.60 on virtual time, the station heard on every step
+// within half the filter's width of its centre, and a lockout near it. No
+// step within half the filter width in effect of the locked frequency gives
+// an entry or a hold, whatever the step; the station's steps beyond that
+// reach still count.
+TEST(LockedSweep, OnVirtualTimeNothingWithinHalfTheFilterWidthOfTheLockCounts) {
+    constexpr int kNfm50 = 2, kNfm15 = 3;
+    const struct {
+        const char* stepKHz;
+        int modeIndex;
+        double filterKHz;
+        double stationFromLockKHz;
+        int holdIndex;
+    } cases[] = {
+        {"5", kNfm15, 15, 0, 0},     {"5", kNfm50, 50, 0, 0},     {"6.25", kNfm15, 15, 0, 0},
+        {"12.5", kNfm50, 50, 0, 0},  {"25", kNfm6, 6, 0, 0},      {"5", kNfm15, 15, 5, 0},
+        {"5", kNfm15, 15, -20, 0},   {"10", kNfm50, 50, 30, 0},   {"6.25", kNfm15, 15, -10, 0},
+        {"5", kNfm15, 15, 0, kHold10s}, {"5", kNfm15, 15, 5, kHold10s}, {"12.5", kNfm50, 50, -35, kHold10s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("step %1 kHz, filter %2 kHz, station %3 kHz from the lock, hold %4")
+                         .arg(QLatin1String(c.stepKHz))
+                         .arg(c.filterKHz)
+                         .arg(c.stationFromLockKHz)
+                         .arg(c.holdIndex)
+                         .toStdString());
+        const double half = c.filterKHz / 2000;
+        const double stationMHz = kLocked + c.stationFromLockKHz / 1000;
+        const auto locked = [&](double f) { return std::abs(f - kLocked) <= half + 1e-9; };
+        const auto heard = [&](double f) { return std::abs(f - stationMHz) < half - 1e-9; };
+        // The steps of the pass the station is heard on, and which of them lie beyond the lock.
+        std::vector<double> expected;
+        const double step = QString::fromLatin1(c.stepKHz).toDouble() / 1000;
+        for (double f = roundToKHz(145.4 + step); f < 145.6 + step; f = roundToKHz(f + step))
+            if (heard(f) && !locked(f)) expected.push_back(f);
+
+        VirtualTime time;
+        BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+        VirtualReceiverSound sound(rig, time, oneStation(stationMHz, 20000, half));
+        AddLockout(rig.station(), kLocked, {});
+        rig.addRange("145.4", "145.6", c.stepKHz, c.modeIndex, c.holdIndex);
+        rig.press("Command47");
+        const auto holding = [&] { return rig.window->timers().isEnabled("Timer7"); };
+        time.runUntil([&] { return holding() || rig.station().sweep.passCount > 1; }, time.monotonicMs() + 20000);
+
+        std::vector<double> entries;
+        const SweepState& s = rig.station().sweep;
+        for (int i = 0; i < s.resultRow * ResultTable::kLists + s.resultSlot; ++i) {
+            const ResultCell& e = rig.cell(i / ResultTable::kLists, i % ResultTable::kLists);
+            if (e.level <= 0 || e.level >= kPassMarkerLevel) continue;
+            entries.push_back(e.frequencyMHz);
+            EXPECT_FALSE(locked(e.frequencyMHz)) << "entry on " << e.frequencyMHz;
+            EXPECT_TRUE(heard(e.frequencyMHz)) << "entry on " << e.frequencyMHz;
+        }
+        if (c.holdIndex == 0) {
+            EXPECT_GT(s.passCount, 1);
+            EXPECT_EQ(entries, expected);
+        } else {
+            EXPECT_EQ(holding(), !expected.empty());
+            if (holding()) {
+                EXPECT_FALSE(locked(rig.station().tuning.tuneMHz)) << rig.station().tuning.tuneMHz;
+            }
+        }
+    }
+}
+
 // The receiver panel seeking up at 10 kHz from 145.46 over a station heard on its own step.
 struct LockedSeek : PanelRig {
     explicit LockedSeek(double stationMHz) : sound(*this, oneStation(stationMHz, 20000)) {
@@ -284,6 +353,58 @@ TEST(LockedSeek, TheSeekGoesOverALockedStationAndStopsOnTheNeighbour) {
     LockedSeek neighbour(kLocked + 0.01);
     EXPECT_EQ(neighbour.station().tuning.seekDirection, 0);
     EXPECT_DOUBLE_EQ(neighbour.station().tuning.tuneMHz, kLocked + 0.01);
+}
+
+// The receiver panel seeking up from 145.46 on virtual time, the station heard
+// within half the panel's filter width of its centre: the seek passes every
+// step within half that width of the lock and stops on the first one beyond
+// it that hears the station.
+TEST(LockedSeek, OnVirtualTimeTheSeekPassesEverythingWithinHalfTheFilterWidthOfTheLock) {
+    const struct {
+        int stepKHz;
+        const char* filterButton;
+        double filterKHz;
+        double stationFromLockKHz;
+    } cases[] = {{5, "Command42", 15, 0},  {5, "Command42", 15, 15}, {10, "Command43", 50, 0},
+                 {10, "Command43", 50, 40}, {1, "Command41", 6, 0},  {1, "Command41", 6, -5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("step %1 kHz, filter %2 kHz, station %3 kHz from the lock")
+                         .arg(c.stepKHz)
+                         .arg(c.filterKHz)
+                         .arg(c.stationFromLockKHz)
+                         .toStdString());
+        const double half = c.filterKHz / 2000;
+        const double stationMHz = kLocked + c.stationFromLockKHz / 1000;
+        const auto locked = [&](double f) { return std::abs(f - kLocked) <= half + 1e-9; };
+        const auto heard = [&](double f) { return std::abs(f - stationMHz) < half - 1e-9; };
+        double expected = 0; // the first step the seek may stop on
+        for (double f = roundToKHz(145.46 + c.stepKHz / 1000.0); f < 145.6 && expected == 0;
+             f = roundToKHz(f + c.stepKHz / 1000.0))
+            if (heard(f) && !locked(f)) expected = f;
+
+        VirtualTime time;
+        PanelRig rig(LocaleGuard::point(), &time);
+        VirtualReceiverSound sound(rig, time, oneStation(stationMHz, 20000, half));
+        AddLockout(rig.station(), kLocked, {});
+        rig.setText("Text8", "145.46");
+        rig.click("Command35");
+        rig.click("Command18"); // NFM
+        rig.click(c.filterButton);
+        for (int k = 0; k < c.stepKHz % 10; ++k) rig.click("Command24");
+        for (int k = 0; k < c.stepKHz / 10; ++k) rig.click("Command33");
+        ASSERT_NEAR(rig.station().tuning.tuneStepMHz, c.stepKHz / 1000.0, 1e-9);
+        EnsureLevelMonitoring(rig.station());
+        time.runFor(200);
+        rig.click("Command2"); // seek up
+        const TuningState& t = rig.station().tuning;
+        time.runUntil([&] { return t.seekDirection == 0 || t.tuneMHz > 145.6; }, time.monotonicMs() + 60000);
+        if (expected > 0 && expected < 145.6) {
+            EXPECT_EQ(t.seekDirection, 0);
+            EXPECT_DOUBLE_EQ(t.tuneMHz, expected);
+        } else {
+            EXPECT_NE(t.seekDirection, 0) << "stopped on " << t.tuneMHz;
+        }
+    }
 }
 
 // A channel scan over two recorded channels, the receiver hearing a station
