@@ -38,6 +38,17 @@ constexpr qint64 kTraceTailMs = 3000;
 constexpr qint64 kSettleMs = 300;
 // A station on the air this long before a stop was on while the sweep passed it.
 constexpr qint64 kSteadyMs = 4000;
+// What is heard "now" reaches the station through the receiver, the sound
+// server's hand-over and the stretch a level is judged by: a level answer is
+// held to the receiver's output within this long before it.
+constexpr qint64 kHeardWithinMs = 1500;
+// An output at least this loud gives any level reading its top bits.
+constexpr double kLoudAmplitude = 3000;
+// An automatic recording ends within its hold of the sound going, give or
+// take the clock's whole seconds and the way of the sound to the station.
+constexpr qint64 kAutoRecordSlackMs = 2500;
+// Hold times are counted in units of 0.864 s.
+constexpr double kHoldUnitMs = 864;
 
 // Band plans the operator keys in: MHz texts as typed, step in kHz.
 constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
@@ -126,6 +137,9 @@ private:
     void planAndStart();
     void seek();
     void networkClient();
+    void autoRecord();
+    void scheduleLevelClient();
+    void askLevel();
 
     // Faults.
     void scheduleFault();
@@ -138,6 +152,11 @@ private:
     void checkAutoStop();
     void checkSeekStop();
     void checkHold();
+    bool soundFlowing() const;
+    bool outputHeardWithin(qint64 ms);
+    bool outputLoudThroughout(qint64 ms);
+    void checkLevelAnswer(const QString& line, const QString& answer);
+    void checkAutoRecord();
     void passMarker(double mhz);
     void checkPass(qint64 endMs);
     bool legitimate(double mhz, const char** why);
@@ -188,6 +207,9 @@ private:
     int modeIndex_ = 0;
     bool lineDown_ = false;
     bool soundDown_ = false;
+    qint64 lastTuneWrittenMs_ = 0;
+    // Since when the receiver has put out nothing while an automatic recording runs (-1: not so).
+    qint64 autoRecordSilentSinceMs_ = -1;
 };
 
 Run::Run(const SoakOptions& o)
@@ -210,7 +232,10 @@ Run::Run(const SoakOptions& o)
     ini.close();
     serial_.onWrite = [this](const QByteArray& b) {
         trace(QStringLiteral("wire %1").arg(QString::fromLatin1(b.trimmed())));
-        if (b.startsWith("K0")) ++result_.tunes;
+        if (b.startsWith("K0")) {
+            ++result_.tunes;
+            lastTuneWrittenMs_ = time_.monotonicMs();
+        }
     };
     for (std::size_t i = 0; i < fair_.band().size(); ++i) {
         const auto& s = fair_.band()[i];
@@ -384,6 +409,45 @@ void Run::networkClient() {
     const remote::RigAnswer a = remote::AnswerRigLine(line, *rig_);
     inNetworkCommand_ = false;
     trace(QStringLiteral("client \"%1\" -> \"%2\"").arg(QLatin1String(line), QString::fromStdString(a.text).simplified()));
+    checkLevelAnswer(QLatin1String(line), QString::fromStdString(a.text).trimmed());
+}
+
+// The operator sets the receiver panel's automatic recording going (a
+// threshold and a hold typed in first), or stops it with "стоп".
+void Run::autoRecord() {
+    showReceiverPanel();
+    if (!enabled("Command96")) return; // not on the receiver panel
+    if (st().recorder.autoRecordEnabled == 1 && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
+        press("Command29"); // "стоп"
+        return;
+    }
+    if (!enabled("Command30")) press("Command1"); // the folder: the default one
+    const int threshold = std::uniform_int_distribution<int>(1, 30)(rng_);
+    const int hold = std::uniform_int_distribution<int>(1, 8)(rng_);
+    type("Text10", QString::number(threshold));
+    type("Text7", QString::number(hold));
+    trace(QStringLiteral("auto record threshold %1 hold %2").arg(threshold).arg(hold));
+    press("Command30"); // "авто запись"
+}
+
+// A client that watches the receiver's level while the window is minimized.
+void Run::scheduleLevelClient() {
+    const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(500, 5000)(rng_);
+    time_.at(at, [this] {
+        if (window_ && window_->isMinimized()) askLevel();
+        scheduleLevelClient();
+    });
+}
+
+void Run::askLevel() {
+    static const char* const lines[] = {"l STRENGTH", "l RAWSTR", "\\get_dcd"};
+    const char* line = lines[std::uniform_int_distribution<int>(0, int(std::size(lines)) - 1)(rng_)];
+    inNetworkCommand_ = true;
+    const remote::RigAnswer a = remote::AnswerRigLine(line, *rig_);
+    inNetworkCommand_ = false;
+    const QString answer = QString::fromStdString(a.text).trimmed();
+    trace(QStringLiteral("level client \"%1\" -> \"%2\"").arg(QLatin1String(line), answer));
+    checkLevelAnswer(QLatin1String(line), answer);
 }
 
 void Run::act() {
@@ -433,6 +497,7 @@ void Run::act() {
     } else {
         networkClient();
     }
+    if (std::uniform_int_distribution<int>(0, 5)(rng_) == 0) autoRecord();
 }
 
 void Run::scheduleOperator() {
@@ -700,6 +765,73 @@ void Run::checkHold() {
     });
 }
 
+// The station's sound comes in as it should: no fault of the sound is on and
+// the capture has brought sound lately. (A capture that fails or stalls is
+// judged by checks of its own.)
+bool Run::soundFlowing() const {
+    return !soundDown_ && !st().recorder.soundLost &&
+           time_.monotonicMs() - qint64(st().heardLevels.capturedUntilMs()) < 300;
+}
+
+bool Run::outputHeardWithin(qint64 ms) {
+    const qint64 now = time_.monotonicMs();
+    for (qint64 t = now - ms; t <= now; ++t)
+        if (fair_.outputAt(t).amplitude > 0) return true;
+    return false;
+}
+
+bool Run::outputLoudThroughout(qint64 ms) {
+    const qint64 now = time_.monotonicMs();
+    for (qint64 t = now - ms; t <= now; ++t)
+        if (fair_.outputAt(t).amplitude < kLoudAmplitude) return false;
+    return true;
+}
+
+// A level answer tells what the receiver puts out now, minimized or not:
+// something heard only when there was sound lately, nothing heard only when
+// the output was not loud all along.
+void Run::checkLevelAnswer(const QString& line, const QString& answer) {
+    bool heard = false;
+    if (line == QLatin1String("\\get_dcd")) heard = answer == QLatin1String("1");
+    else if (line == QLatin1String("l RAWSTR")) heard = answer.toInt() > 0;
+    else if (line == QLatin1String("l STRENGTH")) heard = answer.toInt() > -54;
+    else return;
+    if (!soundFlowing() || lineDown_) return;
+    const QString where = window_->isMinimized() ? QStringLiteral(" (minimized)") : QString();
+    if (heard && !outputHeardWithin(kHeardWithinMs))
+        return fail(QStringLiteral("\"%1\" answered %2%3, but the receiver put out nothing for %4 ms")
+                        .arg(line, answer, where)
+                        .arg(kHeardWithinMs));
+    // Just after a retune the new frequency's sound is not in yet.
+    if (!heard && time_.monotonicMs() - lastTuneWrittenMs_ > 300 && outputLoudThroughout(kHeardWithinMs))
+        fail(QStringLiteral("\"%1\" answered %2%3, but the receiver put out a loud signal all of the last %4 ms")
+                 .arg(line, answer, where)
+                 .arg(kHeardWithinMs));
+}
+
+// An automatic recording ends within its hold of the receiver's sound going.
+void Run::checkAutoRecord() {
+    const RecorderState& r = st().recorder;
+    if (r.autoRecordActive != 1 || !soundFlowing()) {
+        autoRecordSilentSinceMs_ = -1;
+        return;
+    }
+    const qint64 now = time_.monotonicMs();
+    if (fair_.outputAt(now).amplitude > 0) {
+        autoRecordSilentSinceMs_ = -1;
+        return;
+    }
+    if (autoRecordSilentSinceMs_ < 0) autoRecordSilentSinceMs_ = now;
+    const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
+    const qint64 allowedMs = qint64(units * kHoldUnitMs) + kAutoRecordSlackMs;
+    if (now - autoRecordSilentSinceMs_ > allowedMs)
+        fail(QStringLiteral("an automatic recording with a hold of %1 goes on %2 ms after the receiver's sound "
+                            "went%3")
+                 .arg(units)
+                 .arg(now - autoRecordSilentSinceMs_)
+                 .arg(window_->isMinimized() ? QStringLiteral(" (minimized)") : QString()));
+}
+
 void Run::afterEach() {
     if (failed() || !window_) return;
     // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
@@ -708,6 +840,7 @@ void Run::afterEach() {
     checkHold();
     checkAutoStop();
     checkSeekStop();
+    checkAutoRecord();
 }
 
 SoakResult Run::go() {
@@ -728,6 +861,7 @@ SoakResult Run::go() {
     time_.runFor(1000);
     scheduleOperator();
     scheduleFault();
+    scheduleLevelClient();
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
     window_->close();
