@@ -6,6 +6,7 @@
 #include "panel/tuning_buttons.h"
 #include "platform/box_gate.h"
 #include "platform/number_text.h"
+#include "recorder/heard_now.h"
 #include "station/station.h"
 
 #include <QScrollBar>
@@ -134,7 +135,8 @@ RigReadings StationRig::read() {
     r.hz = wholeHertz(st_.tuning.tuneMHz);
     r.mode = modeName(st_.tuning.modeCode);
     r.passbandHz = passbandOf(st_.tuning.filterCode);
-    const double signal = st_.recorder.signalLevel;
+    // What is heard now, minimized or not (the meter stands still while minimized).
+    const double signal = HeardSignalLevelNow(st_);
     r.strengthDb = StrengthDb(signal);
     r.rawStrength = int(std::min<double>(std::floor(signal), 1e9));
     r.squelch = st_.panel.squelchLevel / kFullLevel;
