@@ -765,11 +765,12 @@ void Run::checkHold() {
     });
 }
 
-// The station's sound comes in as it should: no fault of the sound is on and
-// the capture has brought sound lately. (A capture that fails or stalls is
-// judged by checks of its own.)
+// The station listens and its sound comes in as it should: the monitoring
+// runs (a stopped sweep stops it), no fault of the sound is on and the capture
+// has brought sound lately. (A capture that fails or stalls is judged by
+// checks of its own.)
 bool Run::soundFlowing() const {
-    return !soundDown_ && !st().recorder.soundLost &&
+    return st().waveIn.monitorRunning() && !soundDown_ && !st().recorder.soundLost &&
            time_.monotonicMs() - qint64(st().heardLevels.capturedUntilMs()) < 300;
 }
 
