@@ -29,7 +29,6 @@ public:
         BoxGate& gate_;
         Closed* outer_;
     };
-    bool closed() const { return closed_ != nullptr; }
 
     void message(const QString& text, MessageIcon icon, const QString& title) override;
     QString pickFolder(const QString& title) override;
