@@ -415,6 +415,7 @@ void Run::networkClient() {
 // The operator sets the receiver panel's automatic recording going (a
 // threshold and a hold typed in first), or stops it with "стоп".
 void Run::autoRecord() {
+    pass_.clean = false; // the receiver panel ends the sweep
     showReceiverPanel();
     if (!enabled("Command96")) return; // not on the receiver panel
     if (st().recorder.autoRecordEnabled == 1 && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
