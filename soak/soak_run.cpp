@@ -47,6 +47,17 @@ constexpr qint64 kTraceTailMs = 3000;
 constexpr qint64 kSettleMs = 300;
 // A station on the air this long before a stop was on while the sweep passed it.
 constexpr qint64 kSteadyMs = 4000;
+// What is heard "now" reaches the station through the receiver, the sound
+// server's hand-over and the stretch a level is judged by: a level answer is
+// held to the receiver's output within this long before it.
+constexpr qint64 kHeardWithinMs = 1500;
+// An output at least this loud gives any level reading its top bits.
+constexpr double kLoudAmplitude = 3000;
+// An automatic recording ends within its hold of the sound going, give or
+// take the clock's whole seconds and the way of the sound to the station.
+constexpr qint64 kAutoRecordSlackMs = 2500;
+// Hold times are counted in units of 0.864 s.
+constexpr double kHoldUnitMs = 864;
 
 // Band plans the operator keys in: MHz texts as typed, step in kHz.
 constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
@@ -135,6 +146,9 @@ private:
     void planAndStart();
     void seek();
     void networkClient();
+    void autoRecord();
+    void scheduleLevelClient();
+    void askLevel();
 
     // Faults.
     void scheduleFault();
@@ -151,6 +165,11 @@ private:
     void checkRecord(const ActivityRecord& r);
     void checkOpenRecord();
     qint64 monotonicOf(const QDateTime& t) const { return time_.monotonicMs() - t.msecsTo(time_.now()); }
+    bool soundFlowing() const;
+    bool outputHeardWithin(qint64 ms);
+    bool outputLoudThroughout(qint64 ms);
+    void checkLevelAnswer(const QString& line, const QString& answer);
+    void checkAutoRecord();
     void passMarker(double mhz);
     void checkPass(qint64 endMs);
     bool legitimate(double mhz, const char** why);
@@ -243,6 +262,9 @@ private:
         bool judged = false;
         std::string filterCode; // the channel's, as the receiver takes it
     } chan_;
+    qint64 lastTuneWrittenMs_ = 0;
+    // Since when the receiver has put out nothing while an automatic recording runs (-1: not so).
+    qint64 autoRecordSilentSinceMs_ = -1;
 };
 
 Run::Run(const SoakOptions& o)
@@ -265,7 +287,10 @@ Run::Run(const SoakOptions& o)
     ini.close();
     serial_.onWrite = [this](const QByteArray& b) {
         trace(QStringLiteral("wire %1").arg(QString::fromLatin1(b.trimmed())));
-        if (b.startsWith("K0")) ++result_.tunes;
+        if (b.startsWith("K0")) {
+            ++result_.tunes;
+            lastTuneWrittenMs_ = time_.monotonicMs();
+        }
     };
     for (std::size_t i = 0; i < fair_.band().size(); ++i) {
         const auto& s = fair_.band()[i];
@@ -439,6 +464,46 @@ void Run::networkClient() {
     const remote::RigAnswer a = remote::AnswerRigLine(line, *rig_);
     inNetworkCommand_ = false;
     trace(QStringLiteral("client \"%1\" -> \"%2\"").arg(QLatin1String(line), QString::fromStdString(a.text).simplified()));
+    checkLevelAnswer(QLatin1String(line), QString::fromStdString(a.text).trimmed());
+}
+
+// The operator sets the receiver panel's automatic recording going (a
+// threshold and a hold typed in first), or stops it with "стоп".
+void Run::autoRecord() {
+    pass_.clean = false; // the receiver panel ends the sweep
+    showReceiverPanel();
+    if (!enabled("Command96")) return; // not on the receiver panel
+    if (st().recorder.autoRecordEnabled == 1 && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
+        press("Command29"); // "стоп"
+        return;
+    }
+    if (!enabled("Command30")) press("Command1"); // the folder: the default one
+    const int threshold = std::uniform_int_distribution<int>(1, 30)(rng_);
+    const int hold = std::uniform_int_distribution<int>(1, 8)(rng_);
+    type("Text10", QString::number(threshold));
+    type("Text7", QString::number(hold));
+    trace(QStringLiteral("auto record threshold %1 hold %2").arg(threshold).arg(hold));
+    press("Command30"); // "авто запись"
+}
+
+// A client that watches the receiver's level while the window is minimized.
+void Run::scheduleLevelClient() {
+    const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(500, 5000)(rng_);
+    time_.at(at, [this] {
+        if (window_ && window_->isMinimized()) askLevel();
+        scheduleLevelClient();
+    });
+}
+
+void Run::askLevel() {
+    static const char* const lines[] = {"l STRENGTH", "l RAWSTR", "\\get_dcd"};
+    const char* line = lines[std::uniform_int_distribution<int>(0, int(std::size(lines)) - 1)(rng_)];
+    inNetworkCommand_ = true;
+    const remote::RigAnswer a = remote::AnswerRigLine(line, *rig_);
+    inNetworkCommand_ = false;
+    const QString answer = QString::fromStdString(a.text).trimmed();
+    trace(QStringLiteral("level client \"%1\" -> \"%2\"").arg(QLatin1String(line), answer));
+    checkLevelAnswer(QLatin1String(line), answer);
 }
 
 void Run::act() {
@@ -491,6 +556,7 @@ void Run::act() {
     } else {
         networkClient();
     }
+    if (std::uniform_int_distribution<int>(0, 5)(rng_) == 0) autoRecord();
 }
 
 void Run::scheduleOperator() {
@@ -692,7 +758,15 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
         if (FairReceiver::strengthAt(b, state, receiverHz()) <= state.squelch) continue;
         bool steady = true;
         for (qint64 ms = now - kSteadyMs; ms <= now && steady; ms += 20) steady = b.transmitting(ms / 1000.0);
-        near = near || !steady || std::abs(b.frequencyHz / 1e6 - rx) <= stepMHz + 1e-6;
+        // A sweep's run cut by a range's edge ends on the edge's step: the
+        // station's centre lies beyond what the plan steps.
+        const double centre = b.frequencyHz / 1e6;
+        bool stepped = !checkDisplay;
+        for (int i = 1; i <= st().plan.planCount && !stepped; ++i) {
+            const ScanRange& range = st().plan.scanPlan[i];
+            stepped = centre >= range.startMHz + range.stepMHz / 2 && centre <= range.endMHz + range.stepMHz / 2;
+        }
+        near = near || !steady || !stepped || std::abs(centre - rx) <= stepMHz + 1e-6;
     }
     const double shown = displayedSweepMHz();
     trace(QStringLiteral("%1 rests on %2, display %3 (\"%4\")")
@@ -1181,6 +1255,74 @@ void Run::endChannelVisit(bool judge) {
                  .arg(double(v.fromMs) / 1000.0, 0, 'f', 3));
 }
 
+// The station listens and its sound comes in as it should: the monitoring
+// runs (a stopped sweep stops it), no fault of the sound is on and the capture
+// has brought sound lately. (A capture that fails or stalls is judged by
+// checks of its own.)
+bool Run::soundFlowing() const {
+    return st().waveIn.monitorRunning() && !soundDown_ && !st().recorder.soundLost &&
+           time_.monotonicMs() - qint64(st().heardLevels.capturedUntilMs()) < 300;
+}
+
+bool Run::outputHeardWithin(qint64 ms) {
+    const qint64 now = time_.monotonicMs();
+    for (qint64 t = now - ms; t <= now; ++t)
+        if (fair_.outputAt(t).amplitude > 0) return true;
+    return false;
+}
+
+bool Run::outputLoudThroughout(qint64 ms) {
+    const qint64 now = time_.monotonicMs();
+    for (qint64 t = now - ms; t <= now; ++t)
+        if (fair_.outputAt(t).amplitude < kLoudAmplitude) return false;
+    return true;
+}
+
+// A level answer tells what the receiver puts out now, minimized or not:
+// something heard only when there was sound lately, nothing heard only when
+// the output was not loud all along.
+void Run::checkLevelAnswer(const QString& line, const QString& answer) {
+    bool heard = false;
+    if (line == QLatin1String("\\get_dcd")) heard = answer == QLatin1String("1");
+    else if (line == QLatin1String("l RAWSTR")) heard = answer.toInt() > 0;
+    else if (line == QLatin1String("l STRENGTH")) heard = answer.toInt() > -54;
+    else return;
+    if (!soundFlowing() || lineDown_) return;
+    const QString where = window_->isMinimized() ? QStringLiteral(" (minimized)") : QString();
+    if (heard && !outputHeardWithin(kHeardWithinMs))
+        return fail(QStringLiteral("\"%1\" answered %2%3, but the receiver put out nothing for %4 ms")
+                        .arg(line, answer, where)
+                        .arg(kHeardWithinMs));
+    // Just after a retune the new frequency's sound is not in yet.
+    if (!heard && time_.monotonicMs() - lastTuneWrittenMs_ > 300 && outputLoudThroughout(kHeardWithinMs))
+        fail(QStringLiteral("\"%1\" answered %2%3, but the receiver put out a loud signal all of the last %4 ms")
+                 .arg(line, answer, where)
+                 .arg(kHeardWithinMs));
+}
+
+// An automatic recording ends within its hold of the receiver's sound going.
+void Run::checkAutoRecord() {
+    const RecorderState& r = st().recorder;
+    if (r.autoRecordActive != 1 || !soundFlowing()) {
+        autoRecordSilentSinceMs_ = -1;
+        return;
+    }
+    const qint64 now = time_.monotonicMs();
+    if (fair_.outputAt(now).amplitude > 0) {
+        autoRecordSilentSinceMs_ = -1;
+        return;
+    }
+    if (autoRecordSilentSinceMs_ < 0) autoRecordSilentSinceMs_ = now;
+    const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
+    const qint64 allowedMs = qint64(units * kHoldUnitMs) + kAutoRecordSlackMs;
+    if (now - autoRecordSilentSinceMs_ > allowedMs)
+        fail(QStringLiteral("an automatic recording with a hold of %1 goes on %2 ms after the receiver's sound "
+                            "went%3")
+                 .arg(units)
+                 .arg(now - autoRecordSilentSinceMs_)
+                 .arg(window_->isMinimized() ? QStringLiteral(" (minimized)") : QString()));
+}
+
 void Run::afterEach() {
     if (failed() || !window_) return;
     // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
@@ -1192,6 +1334,7 @@ void Run::afterEach() {
     checkRecords();
     checkOpenRecord();
     checkChannelScan();
+    checkAutoRecord();
 }
 
 SoakResult Run::go() {
@@ -1212,6 +1355,7 @@ SoakResult Run::go() {
     time_.runFor(1000);
     scheduleOperator();
     scheduleFault();
+    scheduleLevelClient();
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
     window_->close();

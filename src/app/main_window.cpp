@@ -11,6 +11,7 @@
 #include "channels/channels_wiring.h"
 #include "link/link_wiring.h"
 #include "panel/panel_wiring.h"
+#include "platform/box_gate.h"
 #include "platform/twips.h"
 #include "recorder/recorder_wiring.h"
 #include "station/station.h"
@@ -63,6 +64,8 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
     if (services.virtualTime) timers_.useVirtualTime(services.virtualTime);
     addWindowTimers(timers_);
 
+    boxGate_ = std::make_unique<BoxGate>(services.dialogs);
+    services.dialogs = boxGate_.get();
     station_ = std::make_unique<Station>(services, controls_, timers_, this);
     station_->caption = windowTitle();
 

@@ -10,6 +10,7 @@
 namespace zorvan {
 
 struct Station;
+class BoxGate;
 
 // frmMain: the whole station in one window, built from the control tables.
 class MainWindow : public QWidget {
@@ -30,6 +31,8 @@ protected:
 private:
     Controls controls_;
     TimerTable timers_;
+    // Every box of the station goes through it (a network command opens none).
+    std::unique_ptr<BoxGate> boxGate_;
     std::unique_ptr<Station> station_;
     bool shutDownDone_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/heard_now.h"
 #include "recorder/level_meter.h"
 #include "recorder/recording_control.h"
 #include "station/station.h"
@@ -140,7 +141,8 @@ void SeekTick(Station& st) {
     SendTuneCommand(st);
     if (stepping && st.heardLevels.latest() != before) st.panel.seekTunes.push_back(st.heardLevels.latest());
 
-    const long long levelPercent = LevelPercent(st.recorder.signalLevel);
+    // What is heard now, minimized or not: the meter's measure stands still while minimized.
+    const long long levelPercent = LevelPercent(HeardSignalLevelNow(st));
     st.timers.setEnabled("tmrTimer", true);
     DrawTuningMark(st);
     EnsureLevelMonitoring(st);

@@ -13,7 +13,7 @@ namespace zorvan::remote {
 inline constexpr int kRigOk = 0;
 inline constexpr int kRigInvalid = -1;        // malformed or out-of-range argument
 inline constexpr int kRigNotImplemented = -4; // unknown command
-inline constexpr int kRigIoError = -6;        // the receiver's port is closed
+inline constexpr int kRigIoError = -6;        // the receiver's port is closed; a device or file failed
 inline constexpr int kRigRefused = -9;        // the station is busy
 inline constexpr int kRigNotAvailable = -11;  // a level that can only be read; transmitting; a second VFO
 

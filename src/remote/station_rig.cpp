@@ -1,9 +1,12 @@
 #include "remote/station_rig.h"
 
+#include "link/link_recovery.h"
 #include "panel/frequency_entry.h"
 #include "panel/levels_antenna.h"
 #include "panel/tuning_buttons.h"
+#include "platform/box_gate.h"
 #include "platform/number_text.h"
+#include "recorder/heard_now.h"
 #include "station/station.h"
 
 #include <QScrollBar>
@@ -83,9 +86,11 @@ const char* FilterFor(RigMode mode, long passbandHz, const char* currentFilter) 
     return best;
 }
 
+// The window puts its gate in front of the station's dialogs; a station built
+// without one (no window) has no boxes to keep closed.
 StationRig::StationRig(Station& st)
-    : st_(st), volumeBar_(st.controls.get<QScrollBar>("VScroll1")),
-      squelchBar_(st.controls.get<QScrollBar>("VScroll2")) {}
+    : st_(st), boxGate_(dynamic_cast<BoxGate*>(st.services.dialogs)),
+      volumeBar_(st.controls.get<QScrollBar>("VScroll1")), squelchBar_(st.controls.get<QScrollBar>("VScroll2")) {}
 
 // Read only: the loops' own state and their timers (Timer3 sweep step, Timer7
 // hold tick, Timer5/Timer11 channel scan, Timer2 seek loop). A scan paused
@@ -107,12 +112,31 @@ int StationRig::refusal() const {
     return kRigOk;
 }
 
+int StationRig::withoutBoxes(const std::function<void()>& setting) {
+    if (!boxGate_) {
+        setting();
+        return kRigOk;
+    }
+    BoxGate::Closed closed(*boxGate_);
+    setting();
+    if (closed.held.isEmpty()) return kRigOk;
+    const QString text = closed.held.join(QLatin1Char('\n'));
+    ConsoleDialogs().message(text, MessageIcon::Error, st_.caption);
+    ShowStatusCaption(st_);
+    if (st_.window)
+        st_.window->setWindowTitle(st_.window->windowTitle() + QStringLiteral(" — команда по сети: ") +
+                                   text.simplified());
+    // What failed is the sound device, the port or a file: an input/output error to the client.
+    return kRigIoError;
+}
+
 RigReadings StationRig::read() {
     RigReadings r;
     r.hz = wholeHertz(st_.tuning.tuneMHz);
     r.mode = modeName(st_.tuning.modeCode);
     r.passbandHz = passbandOf(st_.tuning.filterCode);
-    const double signal = st_.recorder.signalLevel;
+    // What is heard now, minimized or not (the meter stands still while minimized).
+    const double signal = HeardSignalLevelNow(st_);
     r.strengthDb = StrengthDb(signal);
     r.rawStrength = int(std::min<double>(std::floor(signal), 1e9));
     r.squelch = st_.panel.squelchLevel / kFullLevel;
@@ -128,16 +152,16 @@ int StationRig::setFrequency(double hz) {
     if (st_.recorder.manualRecordingRunning()) return kRigRefused;
     // Whole kilohertz as the panel keeps them: the nearest, halves up.
     const double khz = std::floor(hz / 1000 + 0.5);
-    EnterFrequency(st_, khz / 1000);
-    return kRigOk;
+    return withoutBoxes([&] { EnterFrequency(st_, khz / 1000); });
 }
 
 int StationRig::setMode(RigMode mode, long passbandHz) {
     if (const int no = refusal()) return no;
     const QByteArray current = st_.tuning.filterCode.toLatin1();
-    ChooseModeAndFilter(st_, choiceOf(mode),
-                        QString::fromLatin1(FilterFor(mode, passbandHz, current.constData())));
-    return kRigOk;
+    return withoutBoxes([&] {
+        ChooseModeAndFilter(st_, choiceOf(mode),
+                            QString::fromLatin1(FilterFor(mode, passbandHz, current.constData())));
+    });
 }
 
 int StationRig::setLevel(RigLevel level, double value) {
@@ -149,11 +173,12 @@ int StationRig::setLevel(RigLevel level, double value) {
         const QSignalBlocker quiet(bar);
         bar->setValue(barValue);
     }
-    if (level == RigLevel::Squelch)
-        SquelchBarChanged(st_, barValue);
-    else
-        VolumeBarChanged(st_, barValue);
-    return kRigOk;
+    return withoutBoxes([&] {
+        if (level == RigLevel::Squelch)
+            SquelchBarChanged(st_, barValue);
+        else
+            VolumeBarChanged(st_, barValue);
+    });
 }
 
 } // namespace zorvan::remote

@@ -2,10 +2,13 @@
 
 #include "remote/rigctl_protocol.h"
 
+#include <functional>
+
 class QScrollBar;
 
 namespace zorvan {
 struct Station;
+class BoxGate;
 }
 
 namespace zorvan::remote {
@@ -29,8 +32,14 @@ public:
 private:
     // Why a setting cannot be made now (port closed, busy); kRigOk when it can.
     int refusal() const;
+    // Makes a setting with no box opening: a client waits for its answer, and
+    // a box's own event loop would run the station and other clients' commands
+    // inside this one. What would have been shown goes to the caption and to
+    // standard error, and the client is answered with an error.
+    int withoutBoxes(const std::function<void()>& setting);
 
     Station& st_;
+    BoxGate* boxGate_; // in front of the station's dialogs; null when it has none
     QScrollBar* volumeBar_;
     QScrollBar* squelchBar_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "panel/seek_loop.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "recorder/level_meter.h"
 #include "support/window_rig.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QStringList>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace zorvan::test {
@@ -85,6 +88,9 @@ struct PanelRig : WindowRig {
 // made yet, as on a fresh install.
 struct AutoRig : PanelRig {
     explicit AutoRig(const char* threshold = "20", const char* hold = "30", bool defaultFolder = false) {
+        // The monotonic clock stands still unless a level is set: the sound is
+        // captured on it, and the tune below is stamped with it.
+        clock.setMonotonicMs(clock.monotonicMs());
         folder = defaultFolder ? home.path() + "/zorvan" : home.path() + "/auto";
         if (!defaultFolder) QDir().mkpath(folder);
         dialogs.folderAnswers.push_back(defaultFolder ? QString() : folder);
@@ -96,12 +102,33 @@ struct AutoRig : PanelRig {
         click("Command30");
         setText("Text10", threshold);
         setText("Text7", hold);
+        // Past the receiver's delay: what comes in now is the tuned frequency's sound.
+        clock.advanceMs(1000);
     }
-    // Bar widths that give these level percentages at gain 1.
+    // The receiver's sound for the next 100 ms, at a peak that gives this
+    // level percentage at gain 1; the seek loop hears it until the next call.
     void level(int percent) {
-        static const QHash<int, int> widths{{0, 0}, {1, 331}, {20, 1498}, {21, 1517}, {25, 1660}, {26, 1692}};
-        ASSERT_TRUE(widths.contains(percent));
-        setLevelBarWidth(widths.value(percent));
+        const int peak = peakFor(percent);
+        constexpr int kFrames = 4410;
+        QByteArray bytes(kFrames * 4, '\0');
+        for (int i = 0; i < kFrames; ++i) {
+            const qint16 v = qint16(i % 2 ? -peak : peak);
+            qToLittleEndian(v, bytes.data() + 4 * i);
+            qToLittleEndian(v, bytes.data() + 4 * i + 2);
+        }
+        clock.advanceMs(100);
+        ASSERT_TRUE(audio.feed(2, bytes, clock.monotonicMs() - 100));
+    }
+    // The least peak whose level is that percentage, on the meter's scale.
+    int peakFor(int percent) {
+        int low = 0, high = 32767;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (LevelPercent(LevelOfPeak(station(), mid)) < percent) low = mid + 1;
+            else high = mid;
+        }
+        EXPECT_EQ(LevelPercent(LevelOfPeak(station(), low)), percent);
+        return low;
     }
     bool recording() { return station().waveIn.recordingActive(); }
     QString folder;

@@ -342,6 +342,40 @@ TEST(AutoRecording, FinishedFileIsAValidWavOrNoneWithoutSound) {
     }
 }
 
+// On virtual time, the window's own ticks: an automatic recording begun on a
+// station ends its hold after the station goes off the air, with the window
+// shown or minimized (the meter stands still while minimized; what is heard
+// does not).
+TEST(AutoRecording, OnVirtualTimeItEndsAfterTheStationGoesShownOrMinimized) {
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "shown");
+        VirtualTime time;
+        PanelRig rig(LocaleGuard::point(), &time);
+        qint64 offAirFromMs = std::numeric_limits<qint64>::max();
+        VirtualReceiverSound sound(rig, time, [&](double f, qint64 atMs) {
+            return std::abs(f - 145.5) < 0.0075 && atMs < offAirFromMs ? 20000 : 0;
+        });
+        const QString folder = rig.home.path() + "/auto";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        rig.dialogs.folderAnswers.push_back(folder);
+        rig.click("Command1");
+        rig.click("Command18"); // NFM
+        enter(rig, "145.5");
+        rig.setText("Text10", "20");
+        rig.setText("Text7", "2"); // a hold of 1.728 s
+        rig.click("Command30");
+        time.runFor(1000);
+        ASSERT_TRUE(rig.station().waveIn.recordingActive());
+        if (minimized) rig.window->showMinimized();
+        time.runFor(3000);
+        EXPECT_TRUE(rig.station().waveIn.recordingActive()) << "the station is still on the air";
+        offAirFromMs = time.monotonicMs();
+        time.runFor(4000); // the hold, and the clock's whole seconds
+        EXPECT_FALSE(rig.station().waveIn.recordingActive());
+        EXPECT_EQ(rig.station().recorder.autoRecordActive, 0);
+    }
+}
+
 TEST(AutoRecording, NothingHappensWhileSwitchedOff) {
     PanelRig rig;
     rig.setText("Text10", "20");

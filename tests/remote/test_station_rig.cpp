@@ -9,7 +9,9 @@
 #include "remote/rig_client.h"
 #include "remote/rigctl_server.h"
 #include "remote/station_rig.h"
+#include "recorder/level_meter.h"
 #include "support/operator_input.h"
+#include "support/receiver_sound.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,17 +108,87 @@ TEST_F(RemoteStation, QueriesFollowWhatTheOperatorDoes) {
     EXPECT_EQ(client.ask("l SQL", 1), "0.501961\n");
     EXPECT_EQ(client.ask("\\get_vfo_info VFOA", 5), "145520000\nFM\n15000\n0\n0\n");
     EXPECT_EQ(client.ask("fmv", 4), "145520000\nFM\n15000\nVFOA\n");
-
-    rig.window->timers().stopAll();           // the test sets the signal measure itself
-    rig.station().recorder.signalLevel = 0.5; // below the threshold of gain 1
-    EXPECT_EQ(client.ask("\\get_dcd", 1), "0\n");
-    EXPECT_EQ(client.ask("l RAWSTR", 1), "0\n");
-    rig.station().recorder.signalLevel = 1234.6;
-    EXPECT_EQ(client.ask("\\get_dcd", 1), "1\n");
-    EXPECT_EQ(client.ask("\x8b", 1), "1\n");
-    EXPECT_EQ(client.ask("l RAWSTR", 1), "1234\n");
-    EXPECT_EQ(client.ask("+l STRENGTH", 3), "get_level: STRENGTH\n1\nRPRT 0\n");
     EXPECT_EQ(rig.take(), QByteArray()); // queries send nothing
+}
+
+// The level answers tell what the receiver puts out now, from the sound heard
+// on the frequency in effect, whether the window is shown or minimized (the
+// meter stands still while it is minimized).
+TEST(RemoteStationLevels, LevelAnswersFollowTheSoundHeardNowMinimizedOrNot) {
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "shown");
+        PanelRig rig;
+        const quint16 port = freeLoopbackPort();
+        auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+        ASSERT_TRUE(remote);
+        rig.window->timers().stopAll(); // the sound comes as the test lets time pass
+        bool onAir = true;
+        zorvan::test::ReceiverSound sound(rig, [&](double mhz, qint64) {
+            return onAir && std::abs(mhz - 145.5) < 0.0075 ? 20000 : 0;
+        });
+        RigClient client(port);
+        ASSERT_EQ(client.ask("F 145500000", 1), "RPRT 0\n");
+        if (minimized) rig.window->showMinimized();
+        sound.advance(300);
+        const double level = LevelOfPeak(rig.station(), 20000);
+        ASSERT_GT(level, 1);
+        EXPECT_EQ(client.ask("\\get_dcd", 1), "1\n");
+        EXPECT_EQ(client.ask("\x8b", 1), "1\n");
+        EXPECT_EQ(client.ask("l RAWSTR", 1), QByteArray::number(qint64(level)) + "\n");
+        EXPECT_EQ(client.ask("+l STRENGTH", 3),
+                  "get_level: STRENGTH\n" + QByteArray::number(StrengthDb(level)) + "\nRPRT 0\n");
+
+        onAir = false; // the station goes off the air
+        sound.advance(300);
+        EXPECT_EQ(client.ask("\\get_dcd", 1), "0\n");
+        EXPECT_EQ(client.ask("l RAWSTR", 1), "0\n");
+        EXPECT_EQ(client.ask("l STRENGTH", 1), "-54\n");
+
+        onAir = true;
+        sound.advance(300);
+        EXPECT_EQ(client.ask("\\get_dcd", 1), "1\n");
+        // A capture that has brought nothing for a second tells of nothing heard now.
+        rig.clock.advanceMs(1000);
+        EXPECT_EQ(client.ask("\\get_dcd", 1), "0\n");
+    }
+}
+
+// With the sound server away, a client's "F" would open the capture's error
+// box and wait in its event loop until someone pressed OK, the client without
+// an answer and the other clients' commands running inside it. It is answered
+// with an error at once, the text on the caption and on standard error. The
+// operator's own entry still shows the box.
+TEST(RemoteStationBoxes, AnActionThatWouldRaiseABoxAnswersAnErrorAndOpensNone) {
+    for (const bool fromNetwork : {true, false}) {
+        SCOPED_TRACE(fromNetwork ? "a network client" : "the operator");
+        PanelRig rig;
+        const quint16 port = freeLoopbackPort();
+        auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+        ASSERT_TRUE(remote);
+        rig.window->timers().stopAll(); // only the entry itself starts the capture
+        rig.audio.failText = "Connection refused";
+        RigClient client(port);
+        testing::internal::CaptureStderr();
+        if (fromNetwork) {
+            EXPECT_EQ(client.ask("F 145500000", 1), "RPRT -6\n");
+        } else {
+            rig.setText("Text8", "145.5");
+            rig.click("Command35");
+        }
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rig.station().tuning.tuneMHz, 145.5);
+        if (fromNetwork) {
+            EXPECT_TRUE(rig.dialogs.shown.empty());
+            EXPECT_NE(stderrText.find("Connection refused"), std::string::npos);
+            EXPECT_TRUE(rig.window->windowTitle().contains("Connection refused"))
+                << rig.window->windowTitle().toStdString();
+        } else {
+            EXPECT_EQ(rig.dialogs.messageTexts(), QStringList{"Connection refused"});
+            EXPECT_FALSE(rig.window->windowTitle().contains("Connection refused"));
+        }
+        // The server answers on.
+        EXPECT_EQ(RigClient(port).ask("f", 1), "145500000\n");
+    }
 }
 
 TEST(StrengthMapping, SignalMeasureToDecibelsOverS9) {
