@@ -1,39 +1,58 @@
-// Idle cost of the station: the real main window offscreen, on the start page
-// and then with the receiver panel shown (tab 1, "управление приёмником":
-// monitoring on, seek timer running, nothing changing), each for a few seconds.
-// Prints the process's CPU time over wall time in percent of one core.
+// Idle cost of the station: the real main window offscreen on the simulated
+// receiver, each phase for a few seconds:
+//   - the start page;
+//   - the receiver panel (tab 1, "управление приёмником"), port open, monitoring
+//     on, nothing changing;
+//   - a band sweep running on that port (30 ms steps, 25 kHz over 100-3000 MHz).
+// Prints the process's CPU time over wall time in percent of one core, the
+// paint events per second of each widget, and how often the window's 1 ms
+// ticks ran.
 //
-// The capture device is a stand-in that hands the monitoring stream a buffer
-// of silence every 46 ms, as the sound card does at 44100 Hz stereo; the sound
-// system's own thread is therefore not counted. The clock is the real one.
+// The sound card is a stand-in that hands the monitoring stream 5 ms of
+// silence every 5 ms, as the PulseAudio client does with its 5 ms fragments,
+// through an object the timer table does not count as news (the chunks only
+// fill buffers). The sound system's own thread is therefore not counted. The
+// clock is the real one.
 //
-// Also counts paint events per widget, a figure that does not depend on what
-// else the machine is doing.
-//
-// Usage: idle_cpu [SECONDS per phase, default 10]
-#include "bench_window.h"
+// Usage: [IDLE_SOUND_MS=46] idle_cpu [SECONDS per phase, default 10]
+// (IDLE_SOUND_MS: the stand-in hands over that many ms of sound at a time)
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/timer_table.h"
 #include "platform/widgets.h"
+#include "sim/demo_devices.h"
+#include "sim/sim_receiver.h"
+#include "station/station.h"
+#include "support/fake_audio_input.h"
+#include "support/operator_input.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHash>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
 
 namespace {
 
-// Paint events per widget name since the last report.
-class PaintCounter : public QObject {
+// Paint events per widget name, and runs of the 1 ms ticks, since the last report.
+class EventCounter : public QObject {
 public:
     QMap<QString, int> paints;
+    QHash<QString, int> timerEvents; // ticks of named timers
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest) ++paints[QStringLiteral("UpdateRequest")];
-        if (e->type() == QEvent::Paint) ++paints[o->objectName().isEmpty() ? o->metaObject()->className()
-                                                                          : o->objectName()];
+        if (e->type() == QEvent::Paint)
+            ++paints[o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName()];
+        if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(o)) ++timerEvents[o->objectName()];
         return false;
     }
     void report(double secs) {
@@ -42,11 +61,15 @@ public:
         std::printf("    paint events: %.1f per second", total / secs);
         for (auto it = paints.begin(); it != paints.end(); ++it)
             if (it.value() / secs >= 0.5) std::printf(", %s %.1f", qPrintable(it.key()), it.value() / secs);
+        const QHash<QString, int>& ticks = timerEvents;
+        std::printf("\n    ticks per second:");
+        for (const char* name : {"tmrTimer", "Timer4", "Timer2", "Timer3"})
+            std::printf(" %s %.1f", name, ticks.value(QString::fromLatin1(name)) / secs);
         std::printf("\n");
         paints.clear();
+        timerEvents.clear();
     }
 };
-PaintCounter* gPaints = nullptr;
 
 double processCpuSeconds() {
     rusage u{};
@@ -55,9 +78,11 @@ double processCpuSeconds() {
 }
 
 // Runs the event loop for `seconds` and prints the CPU share of that time.
-void measure(const char* phase, int seconds) {
-    QApplication::processEvents();
-    if (gPaints) gPaints->paints.clear();
+void measure(const char* phase, int seconds, EventCounter& counter) {
+    // Settled first: what a click started (a first paint, the port's start-up) is behind.
+    QTest::qWait(1000);
+    counter.paints.clear();
+    counter.timerEvents.clear();
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -67,37 +92,70 @@ void measure(const char* phase, int seconds) {
     loop.exec();
     const double cpu = processCpuSeconds() - cpu0;
     const double secs = wall.nsecsElapsed() / 1e9;
-    std::printf("%-28s %6.2f s CPU in %6.2f s wall = %5.1f %% of one core\n", phase, cpu, secs, 100 * cpu / secs);
-    if (gPaints) gPaints->report(secs);
+    std::printf("%-28s %6.2f s CPU in %6.2f s wall = %5.2f %% of one core\n", phase, cpu, secs, 100 * cpu / secs);
+    counter.report(secs);
     std::fflush(stdout);
+}
+
+void typeInto(QWidget* box, const QString& text) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     QApplication app(argc, argv);
-    PaintCounter paints;
-    gPaints = &paints;
-    app.installEventFilter(&paints);
+    EventCounter counter;
+    app.installEventFilter(&counter);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     zorvan::SystemClock clock;
-    zorvan::BenchWindow bench(&clock);
-    zorvan::MainWindow& window = *bench.window;
-    zorvan::test::FakeAudioInput& audio = bench.audio;
-    int error = 0;
-    bench.serial.open(QStringLiteral("/dev/ttyS2"), error);
+    zorvan::ScriptedDialogs dialogs;
+    zorvan::sim::SimReceiver receiver;
+    zorvan::sim::SimSerialDevice serial(receiver);
+    zorvan::test::FakeAudioInput audio;
+    zorvan::MainWindow window(zorvan::Services{&serial, &audio, &clock, &dialogs});
+    window.show();
+    zorvan::test::OperatorInput op{window.controls()};
 
+    // 5 ms of 44100 Hz stereo silence every 5 ms.
     QTimer soundCard;
-    const QByteArray silence(8192, '\0');
+    soundCard.setObjectName(QLatin1String(zorvan::kNotActivityName));
+    soundCard.setTimerType(Qt::PreciseTimer);
+    const int ms = qEnvironmentVariableIntValue("IDLE_SOUND_MS") ? qEnvironmentVariableIntValue("IDLE_SOUND_MS") : 5;
+    const QByteArray silence(ms * 441 / 10 * 4, '\0');
     QObject::connect(&soundCard, &QTimer::timeout, [&] { audio.feed(2, silence); });
-    soundCard.start(46);
+    soundCard.start(qEnvironmentVariableIntValue("IDLE_SOUND_MS") ? qEnvironmentVariableIntValue("IDLE_SOUND_MS") : 5);
 
-    measure("start page", seconds);
+    measure("start page", seconds, counter);
 
-    window.controls().get<zorvan::TabStrip>("TabStrip1")->clickTab(1);
-    window.controls().get<QAbstractButton>("Command95")->click();
-    measure("receiver panel, seek timer", seconds);
+    op.showReceiverPanel();
+    window.controls().get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QString::fromLatin1(zorvan::sim::kDemoPortName));
+    op.press("BTNOpenCom");
+    measure("receiver panel, at rest", seconds, counter);
+
+    // One long range, 25 kHz steps: no pass ends while the sweep is measured.
+    op.press("Command96");
+    typeInto(window.controls().get<QWidget>(QStringLiteral("Text1")), QStringLiteral("100"));
+    typeInto(window.controls().get<QWidget>(QStringLiteral("Text2")), QStringLiteral("3000"));
+    typeInto(window.controls().get<QWidget>(QStringLiteral("Text3")), QStringLiteral("25"));
+    auto* mode = window.controls().get<QComboBox>(QStringLiteral("Combo1"));
+    mode->setFocus();
+    while (mode->currentIndex() < 2) QTest::keyClick(mode, Qt::Key_Down); // NFM 50
+    op.press("Command61");                                                // "добавить"
+    if (window.station().plan.planCount != 1) {
+        std::fprintf(stderr, "the range was refused: %s\n", qPrintable(dialogs.messageTexts().join(" | ")));
+        return 1;
+    }
+    op.press("Command47"); // "пуск"
+    measure("band sweep", seconds, counter);
+    op.press("Command48"); // "стоп"
     return 0;
 }

@@ -17,10 +17,11 @@ declare -A GROUP=(
   # glyphs for its Russian texts (a desktop has one; a bare machine may not).
   [running]="fonts-dejavu-core"
   # Test frameworks, the fuzz build (clang), Qt Multimedia (one test asks it for
-  # the sound input), and the real programs the tests run against.
+  # the sound input), and the real programs the tests run against (both sound
+  # servers: PulseAudio, and PipeWire with its PulseAudio server).
   [testing]="clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-multimedia-dev
     sqlite3 xvfb xauth x11-utils pulseaudio pulseaudio-utils socat sox libhamlib-utils
-    imagemagick chirp"
+    imagemagick chirp pipewire pipewire-pulse wireplumber dbus"
   # The Debian package (dpkg-shlibdeps, file) and the checks of its desktop files.
   [packaging]="dpkg-dev file desktop-file-utils appstream"
 )

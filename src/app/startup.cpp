@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
+#include "platform/audio_input.h"
+
 #include "activity/activity_feed.h"
 #include "activity/lockouts.h"
 #include "app/main_window.h"
+#include "platform/audio_input.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -37,6 +40,7 @@ void startUp(Station& station) {
 
     station.recorder.iniPath = AppFolder(QString()) + QStringLiteral("melvora.ini");
     LoadSettings(station.recorder);
+    if (station.services.audio) station.services.audio->useSource(station.recorder.mp3Settings.captureSource);
     station.heardLevels.setReceiverDelayMs(station.recorder.mp3Settings.receiverDelayMs,
                                            station.recorder.mp3Settings.receiverDelaySpreadMs);
     station.heardLevels.setReceiverFallMs(station.recorder.mp3Settings.receiverFallMs);

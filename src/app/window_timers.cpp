@@ -6,6 +6,12 @@
 
 namespace zorvan {
 
+namespace {
+// How often a resting tick still looks: a change that came without an event
+// of its own is shown within this.
+constexpr int kIdleTickMs = 20;
+} // namespace
+
 void addWindowTimers(TimerTable& timers) {
     struct Row {
         const char* name;
@@ -21,6 +27,11 @@ void addWindowTimers(TimerTable& timers) {
         {"tmrActivityClose", kActivityCloseIntervalMs, true},
     };
     for (const auto& r : rows) timers.add(r.name, r.intervalMs, r.on);
+    // The recorder's tick and the receiver panel's level bar only follow what
+    // other events changed (a filled capture buffer, a tune, a click): at rest
+    // they need not wake the window every millisecond.
+    timers.slowWhenIdle("tmrTimer", kIdleTickMs);
+    timers.slowWhenIdle("Timer4", kIdleTickMs);
 }
 
 } // namespace zorvan

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zorvan {
 
@@ -36,13 +37,34 @@ private:
     std::function<void()> failure_;
 };
 
-// The sound card edge: opens capture streams on the default input.
+// A capture source of the sound server: the name it is chosen by (what the
+// settings keep) and the description a user reads.
+struct AudioSource {
+    QString name;
+    QString description;
+};
+
+// The sound card edge: opens capture streams on the chosen input.
 class AudioInput {
 public:
     using Sink = std::function<void(const char* data, qsizetype length, qint64 captureMs)>;
     virtual ~AudioInput() = default;
     // A new stream, or null with `errorText` set when the device refuses.
     virtual std::unique_ptr<AudioStream> open(const AudioFormat& format, Sink sink, QString& errorText) = 0;
+    // The sources there are now; empty with `errorText` set when the server
+    // cannot be asked (a device without a choice lists none and says nothing).
+    virtual std::vector<AudioSource> sources(QString& errorText) {
+        errorText.clear();
+        return {};
+    }
+    // Streams opened from now on capture from the source of this name; empty:
+    // the server's default. A stream on a named source that goes away ends (it
+    // is not moved to another source behind the user's back).
+    void useSource(const QString& name) { source_ = name; }
+    const QString& source() const { return source_; }
+
+private:
+    QString source_;
 };
 
 } // namespace zorvan

@@ -4,6 +4,7 @@
 // larger periods and hides the stream's position; a 30 ms sweep step needs both.
 #include "platform/audio_input.h"
 #include "platform/capture_timeline.h"
+#include "platform/timer_table.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -34,8 +35,12 @@ QString serverError(const char* what, int error) {
 // never reused, the next stream opens a fresh one.
 class PulseStream : public AudioStream {
   public:
-    PulseStream(const pa_sample_spec& sampleFormat, AudioInput::Sink sink)
-        : sampleFormat_(sampleFormat), sink_(std::move(sink)), timeline_(int(sampleFormat.rate)) {}
+    PulseStream(const pa_sample_spec& sampleFormat, AudioInput::Sink sink, const QString& source = {})
+        : sampleFormat_(sampleFormat), sink_(std::move(sink)), source_(source.toUtf8()),
+          timeline_(int(sampleFormat.rate)) {
+        // Chunks only fill buffers; a full one comes as an event of its own.
+        receiver_.setObjectName(QLatin1String(kNotActivityName));
+    }
 
     ~PulseStream() override {
         if (!loop_) return;
@@ -101,7 +106,10 @@ class PulseStream : public AudioStream {
             attr.maxlength = uint32_t(-1);
             attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
             attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * 1000, &sampleFormat_));
-            ok = pa_stream_connect_record(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) >= 0;
+            // A chosen source that goes away ends the stream, and the recovery
+            // waits for it; the server would otherwise move it to the default.
+            const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | (source_.isEmpty() ? 0 : PA_STREAM_DONT_MOVE));
+            ok = pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attr, flags) >= 0;
         }
         pa_threaded_mainloop_unlock(loop_);
         // A connection that is gone cannot capture: said the same way as a
@@ -114,6 +122,38 @@ class PulseStream : public AudioStream {
         pa_threaded_mainloop_lock(loop_);
         dropStream();
         pa_threaded_mainloop_unlock(loop_);
+    }
+
+    // The server's sources, on this stream's connection (before any start).
+    std::vector<AudioSource> listSources(QString& errorText) {
+        struct Listing {
+            pa_threaded_mainloop* loop;
+            std::vector<AudioSource> sources;
+            bool done = false;
+        } listing{loop_, {}};
+        pa_threaded_mainloop_lock(loop_);
+        pa_operation* op = pa_context_get_source_info_list(
+            context_,
+            [](pa_context*, const pa_source_info* info, int eol, void* user) {
+                auto* l = static_cast<Listing*>(user);
+                if (eol != 0 || !info) {
+                    l->done = true;
+                    pa_threaded_mainloop_signal(l->loop, 0);
+                    return;
+                }
+                l->sources.push_back({QString::fromUtf8(info->name),
+                                      QString::fromUtf8(info->description ? info->description : info->name)});
+            },
+            &listing);
+        if (!op) {
+            errorText = serverError("The sound server does not list its sources", pa_context_errno(context_));
+        } else {
+            while (!listing.done && pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+                pa_threaded_mainloop_wait(loop_);
+            pa_operation_unref(op);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        return listing.sources;
     }
 
   private:
@@ -184,6 +224,7 @@ class PulseStream : public AudioStream {
     QObject receiver_; // the user-interface thread's end: chunks are delivered through it
     pa_sample_spec sampleFormat_;
     AudioInput::Sink sink_;
+    QByteArray source_; // empty: the server's default
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
@@ -206,9 +247,17 @@ class PulseAudioInput : public AudioInput {
                     .arg(format.channels);
             return nullptr;
         }
-        auto stream = std::make_unique<PulseStream>(sampleFormat, std::move(sink));
+        auto stream = std::make_unique<PulseStream>(sampleFormat, std::move(sink), source());
         if (!stream->connect(errorText)) return nullptr;
         return stream;
+    }
+
+    std::vector<AudioSource> sources(QString& errorText) override {
+        errorText.clear();
+        pa_sample_spec any{PA_SAMPLE_S16LE, 44100, 2};
+        PulseStream connection(any, {});
+        if (!connection.connect(errorText)) return {};
+        return connection.listSources(errorText);
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/virtual_time.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
@@ -17,11 +19,68 @@ qint64 threadCpuNs() {
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// Own ticks with no other event between them before a timer slows: a tick
+// that changes state without an event (a level read into a number that the
+// next tick draws) is followed through.
+constexpr int kSettleTicks = 3;
+
 } // namespace
+
+// Sees every event of the user-interface thread.
+class TimerTable::ActivityWatch : public QObject {
+public:
+    explicit ActivityWatch(TimerTable& table) : table_(table) {}
+    bool eventFilter(QObject* target, QEvent* event) override {
+        table_.noteEvent(target, int(event->type()));
+        return false;
+    }
+
+private:
+    TimerTable& table_;
+};
+
+TimerTable::TimerTable() = default;
+
+TimerTable::~TimerTable() {
+    if (watch_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(watch_.get());
+}
+
+void TimerTable::slowWhenIdle(const QString& name, int idleIntervalMs) {
+    Entry& e = entry(name);
+    if (e.time || idleIntervalMs <= e.intervalMs) return;
+    e.idleIntervalMs = idleIntervalMs;
+    slowTimers_.insert(e.timer.get());
+    if (!watch_ && QCoreApplication::instance()) {
+        watch_ = std::make_unique<ActivityWatch>(*this);
+        QCoreApplication::instance()->installEventFilter(watch_.get());
+    }
+}
+
+void TimerTable::noteEvent(QObject* target, int eventType) {
+    // A slowing timer's own tick is no news, nor is data merely passed on.
+    if (eventType == QEvent::Timer && slowTimers_.contains(target)) return;
+    if ((eventType == QEvent::Timer || eventType == QEvent::MetaCall) &&
+        target->objectName() == QLatin1String(kNotActivityName))
+        return;
+    for (auto& e : timers_)
+        if (e->idleIntervalMs > 0) e->activity();
+}
+
+void TimerTable::Entry::activity() {
+    quietTicks = 0;
+    // Restarting an active timer makes its next tick one interval from now.
+    if (timer->interval() != intervalMs) timer->setInterval(intervalMs);
+}
+
+int TimerTable::currentInterval(const QString& name) const {
+    const Entry& e = entry(name);
+    return e.time ? e.time->interval(e.virtualId) : e.timer->interval();
+}
 
 void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     auto e = std::make_shared<Entry>();
     Entry* raw = e.get();
+    e->intervalMs = intervalMs;
     if (virtual_) {
         e->time = virtual_;
         e->virtualId = virtual_->addTimer([raw] { raw->run(); });
@@ -44,8 +103,13 @@ void TimerTable::Entry::setActive(bool on) {
         else if (!on) time->stop(virtualId);
         return;
     }
-    if (on && !timer->isActive()) timer->start();
-    else if (!on) timer->stop();
+    if (on && !timer->isActive()) {
+        quietTicks = 0;
+        timer->setInterval(intervalMs); // a timer turned on ticks at once, as a change is news
+        timer->start();
+    } else if (!on) {
+        timer->stop();
+    }
 }
 
 bool TimerTable::Entry::active() const { return time ? time->isActive(virtualId) : timer->isActive(); }
@@ -72,12 +136,14 @@ bool TimerTable::isEnabled(const QString& name) const { return entry(name).activ
 
 int TimerTable::interval(const QString& name) const {
     const Entry& e = entry(name);
-    return e.time ? e.time->interval(e.virtualId) : e.timer->interval();
+    return e.time ? e.time->interval(e.virtualId) : e.intervalMs;
 }
 
 void TimerTable::fire(const QString& name) { entry(name).run(); }
 
 void TimerTable::Entry::run() {
+    if (idleIntervalMs > 0 && ++quietTicks >= kSettleTicks && timer->interval() != idleIntervalMs)
+        timer->setInterval(idleIntervalMs);
     if (!handler) return;
     if (!probed) return handler();
     QElapsedTimer t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -11,6 +12,11 @@ namespace zorvan {
 
 class VirtualTime;
 
+// Events that are no news to a timer that slows when idle: objects with this
+// name only pass data on (a capture stream's chunks, its delivery timer); what they change that a
+// tick shows arrives as an event of its own (a filled buffer handed back).
+inline constexpr char kNotActivityName[] = "zorvan: not activity";
+
 // The window's timers by name: one precise QTimer each, or timers of a virtual
 // time that runs them in due order. A handler is set by the part that owns the
 // tick; `fire` runs one tick directly, for tests.
@@ -20,7 +26,23 @@ public:
     void useVirtualTime(VirtualTime* time) { virtual_ = time; }
     VirtualTime* virtualTime() const { return virtual_; }
 
+    TimerTable();
+    ~TimerTable();
+    TimerTable(const TimerTable&) = delete;
+    TimerTable& operator=(const TimerTable&) = delete;
+
     void add(const QString& name, int intervalMs, bool enabled);
+    // For a tick that only shows or sends what other events changed: it keeps
+    // its interval while the event loop has anything else to do (input, serial
+    // or network data, a filled capture buffer, another timer, a repaint), and
+    // for a few of its own ticks after that, then runs every `idleIntervalMs`
+    // until the next event. The first event after a quiet spell brings the
+    // short interval back at once, so a change is still taken within a tick
+    // or two, while a window at rest is not woken a thousand times a second.
+    // Real time only: on virtual time the timer keeps its interval.
+    void slowWhenIdle(const QString& name, int idleIntervalMs);
+    // The interval the timer runs at this moment (the idle one while slowed).
+    int currentInterval(const QString& name) const;
     void setHandler(const QString& name, std::function<void()> handler);
 
     void setEnabled(const QString& name, bool on);
@@ -51,14 +73,23 @@ private:
         std::function<void()> handler;
         bool probed = false;
         HandlerRuns runs;
+        int intervalMs = 0;
+        int idleIntervalMs = 0; // 0: never slows
+        int quietTicks = 0;     // own ticks since the last other event
         void run();
+        void activity();
         void setActive(bool on);
         bool active() const;
     };
     Entry& entry(const QString& name);
     const Entry& entry(const QString& name) const;
 
+    class ActivityWatch;
+    void noteEvent(QObject* target, int eventType);
+
     QHash<QString, std::shared_ptr<Entry>> timers_;
+    std::unique_ptr<ActivityWatch> watch_; // while a timer slows when idle
+    QSet<const QObject*> slowTimers_;      // their QTimers
     QStringList order_;
     VirtualTime* virtual_ = nullptr;
 };

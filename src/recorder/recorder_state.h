@@ -16,6 +16,8 @@ struct Mp3Settings {
     int abrAverageBitrate = 128;
     int cbrBitrate = 192;
     QString lamePath;
+    // The sound server's source the station captures from; empty: its default.
+    QString captureSource;
     // Time from a tune command's write to its sound at the receiver's output;
     // the default is what `zorvan --measure-delay` finds on the simulator.
     int receiverDelayMs = kDefaultReceiverDelayMs;

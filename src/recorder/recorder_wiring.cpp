@@ -3,6 +3,7 @@
 #include "recorder/level_meter.h"
 #include "recorder/recording_control.h"
 #include "recorder/sound_recovery.h"
+#include "recorder/sound_source.h"
 #include "station/station.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@ void onClick(Station& station, const char* name, void (*handler)(Station&)) {
 void wireRecorder(Station& station) {
     station.timers.setHandler(QStringLiteral("tmrTimer"), [&station] { RecorderTick(station); });
     wireSoundRecovery(station);
+    wireSoundSourceMenu(station);
 
     onClick(station, "Command27", RecordClick);
     onClick(station, "Command28", PauseClick);

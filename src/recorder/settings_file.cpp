@@ -12,6 +12,7 @@ const QString kSection = QStringLiteral("MP3");
 const QString kReceiverDelayKey = QStringLiteral("Receiver Delay");
 const QString kReceiverDelaySpreadKey = QStringLiteral("Receiver Delay Spread");
 const QString kReceiverFallKey = QStringLiteral("Receiver Fall");
+const QString kCaptureSourceKey = QStringLiteral("Capture Source");
 // More than this is no receiver's delay but a typing error.
 constexpr int kMaxReceiverDelayMs = 2000;
 } // namespace
@@ -29,6 +30,7 @@ void LoadSettings(RecorderState& recorder) {
     s.vbrQuality = ini.readInt(kSection, QStringLiteral("VBR Quality"), 2);
     s.vbrRoutine = ini.readInt(kSection, QStringLiteral("VBR Routine"), 0);
     s.lamePath = ini.readString(kSection, QStringLiteral("Lame"));
+    s.captureSource = ini.readString(kSection, kCaptureSourceKey).trimmed();
     s.receiverDelayMs = std::clamp(ini.readInt(kSection, kReceiverDelayKey, Mp3Settings::kDefaultReceiverDelayMs),
                                    0, kMaxReceiverDelayMs);
     s.receiverDelaySpreadMs =
@@ -58,6 +60,7 @@ bool SaveSettings(RecorderState& recorder, QString& error) {
     ini.write(kSection, kReceiverDelayKey, QString::number(s.receiverDelayMs));
     ini.write(kSection, kReceiverDelaySpreadKey, QString::number(s.receiverDelaySpreadMs));
     ini.write(kSection, kReceiverFallKey, QString::number(s.receiverFallMs));
+    ini.write(kSection, kCaptureSourceKey, s.captureSource);
     return ini.save(error);
 }
 

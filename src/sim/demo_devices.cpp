@@ -1,5 +1,6 @@
 #include "sim/demo_devices.h"
 
+#include "platform/timer_table.h"
 #include "sim/receiver_delay.h"
 #include "sim/sim_receiver.h"
 
@@ -26,6 +27,8 @@ public:
           sink_(std::move(sink)), output_(format.sampleRate, format.channels, delayMs / 1000.0) {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(kDeliveryMs);
+        // As a sound card's chunks: a filled buffer is the news, not each delivery.
+        timer_.setObjectName(QLatin1String(kNotActivityName));
         QObject::connect(&timer_, &QTimer::timeout, [this] { deliver(); });
     }
 

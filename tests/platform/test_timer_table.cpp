@@ -1,9 +1,13 @@
 #include "platform/timer_table.h"
+#include "platform/virtual_time.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -139,4 +143,92 @@ TEST(TimerTable, DurationProbeKeepsTheLongestRunOfEachHandler) {
     t.setDurationProbe(true);
     EXPECT_EQ(t.handlerRuns("TMRComm").runs, 0) << "on again, it starts afresh";
     EXPECT_EQ(t.handlerRuns("TMRComm").longestNs, 0);
+}
+
+namespace {
+
+// An object whose events only count as the loop having something to do.
+struct Bystander : QObject {
+    int events = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) ++events;
+        return QObject::event(e);
+    }
+};
+
+// Waits until the slowing timer has slowed; false when it never does.
+bool slowed(TimerTable& t, const QString& name, int idleMs) {
+    return QTest::qWaitFor([&] { return t.currentInterval(name) == idleMs; }, kTickBoundMs);
+}
+
+} // namespace
+
+TEST(TimerTable, ATimerThatSlowsWhenIdleWakesOnAnyOtherEvent) {
+    TimerTable t;
+    t.add("tmrTimer", 1, true);
+    t.add("Timer3", 30, false);
+    int ticks = 0;
+    t.setHandler("tmrTimer", [&] { ++ticks; });
+    t.slowWhenIdle("tmrTimer", 20);
+
+    // Nothing else happens: after a few ticks of its own it runs at the idle
+    // pace, while it still counts as enabled at its own interval.
+    ASSERT_TRUE(slowed(t, "tmrTimer", 20));
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(t.isEnabled("tmrTimer"));
+    EXPECT_EQ(t.interval("tmrTimer"), 1);
+
+    // Each kind of news brings the short interval back at once: an event
+    // posted to any object, another timer of the table, a timer switched on anew.
+    const std::vector<std::pair<const char*, std::function<void()>>> news = {
+        {"posted event", [] {
+             static Bystander b;
+             QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
+             QCoreApplication::sendPostedEvents(&b);
+         }},
+        {"other timer", [&] {
+             t.setEnabled("Timer3", true);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return t.currentInterval("tmrTimer") == 1; }, kTickBoundMs));
+             t.setEnabled("Timer3", false);
+         }},
+        {"switched on again", [&] {
+             t.setEnabled("tmrTimer", false);
+             t.setEnabled("tmrTimer", true);
+         }},
+    };
+    for (const auto& [what, happen] : news) {
+        ASSERT_TRUE(slowed(t, "tmrTimer", 20)) << what;
+        happen();
+        EXPECT_EQ(t.currentInterval("tmrTimer"), 1) << what;
+        const int before = ticks;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, kTickBoundMs)) << what;
+    }
+}
+
+TEST(TimerTable, DataMerelyPassedOnIsNoNews) {
+    TimerTable t;
+    t.add("Timer4", 1, true);
+    t.slowWhenIdle("Timer4", 20);
+    ASSERT_TRUE(slowed(t, "Timer4", 20));
+    // A capture stream's chunk delivery: queued calls to an object so named.
+    QObject chunks;
+    chunks.setObjectName(QLatin1String(kNotActivityName));
+    int delivered = 0;
+    for (int i = 0; i < 5; ++i) QMetaObject::invokeMethod(&chunks, [&] { ++delivered; }, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(&chunks);
+    EXPECT_EQ(delivered, 5);
+    EXPECT_EQ(t.currentInterval("Timer4"), 20);
+}
+
+TEST(TimerTable, OnVirtualTimeATimerNeverSlows) {
+    VirtualTime time;
+    TimerTable t;
+    t.useVirtualTime(&time);
+    t.add("tmrTimer", 1, true);
+    int ticks = 0;
+    t.setHandler("tmrTimer", [&] { ++ticks; });
+    t.slowWhenIdle("tmrTimer", 20);
+    time.runFor(100);
+    EXPECT_GE(ticks, 99);
+    EXPECT_EQ(t.currentInterval("tmrTimer"), 1);
 }

@@ -180,14 +180,15 @@ TEST(RecorderSettings, FirstSaveWritesEveryKeyAtItsDefault) {
                                "Lame=\n"
                                "Receiver Delay=8\n"
                                "Receiver Delay Spread=10\n"
-                               "Receiver Fall=8\n");
+                               "Receiver Fall=8\n"
+                               "Capture Source=\n");
 }
 
 TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     QTemporaryDir dir;
     RecorderState r;
     r.iniPath = write(dir, "[Window]\nLeft=10\n[mp3]\nvbr quality=abc\nmp3 type=1\nCBR Bitrate=64\n"
-                           "Lame=/usr/local/bin\nExtra=keep me\nreceiver fall=150\n");
+                           "Lame=/usr/local/bin\nExtra=keep me\nreceiver fall=150\ncapture source= rx.monitor\n");
     LoadSettings(r);
     EXPECT_EQ(r.mp3Settings.vbrQuality, 0) << "letters read as 0";
     EXPECT_EQ(r.mp3Settings.mp3Type, 1);
@@ -195,10 +196,11 @@ TEST(RecorderSettings, ValuesSurviveARoundTripAndOtherLinesStay) {
     EXPECT_EQ(r.mp3Settings.vbrMaxBitrate, 320);
     EXPECT_EQ(r.mp3Settings.lamePath, "/usr/local/bin");
     EXPECT_EQ(r.mp3Settings.receiverFallMs, 150);
+    EXPECT_EQ(r.mp3Settings.captureSource, "rx.monitor");
     QString error;
     ASSERT_TRUE(SaveSettings(r, error)) << error.toStdString();
     EXPECT_EQ(read(r.iniPath), "[Window]\nLeft=10\n[mp3]\nVBR Quality=0\nMP3 Type=1\nCBR Bitrate=64\n"
-                               "Lame=/usr/local/bin\nExtra=keep me\nReceiver Fall=150\n"
+                               "Lame=/usr/local/bin\nExtra=keep me\nReceiver Fall=150\nCapture Source=rx.monitor\n"
                                "VBR Max Bitrate=320\nVBR Min Bitrate=256\nABR Average Bitrate=128\n"
                                "VBR Routine=0\nReceiver Delay=8\nReceiver Delay Spread=10\n");
 }
@@ -229,7 +231,7 @@ TEST(RecorderSettings, ALargeFileWithMixedLineEndsKeepsItsBytes) {
     const QByteArray expected = head + "[MP3]\nCBR Bitrate=128\r\nVBR Quality=3\nLame=/x\r\n" +
                                 "MP3 Type=0\r\nVBR Max Bitrate=320\r\nVBR Min Bitrate=256\r\n"
                                 "ABR Average Bitrate=128\r\nVBR Routine=0\r\nReceiver Delay=8\r\nReceiver Delay Spread=10\r\n"
-                                "Receiver Fall=8\r\n\n" + tail;
+                                "Receiver Fall=8\r\nCapture Source=\r\n\n" + tail;
     const QByteArray saved = read(r.iniPath);
     ASSERT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);

@@ -15,6 +15,7 @@ public:
     struct Stream : AudioStream {
         FakeAudioInput* owner = nullptr;
         AudioFormat format;
+        QString source; // the source it was opened on (empty: the default)
         Sink sink;
         bool running = false;
         ~Stream() override {
@@ -39,9 +40,16 @@ public:
             errorText = failText;
             return nullptr;
         }
+        // A named source that is not there (unplugged) cannot be opened.
+        if (!source().isEmpty() && std::none_of(sourceList.begin(), sourceList.end(),
+                                                [this](const AudioSource& s) { return s.name == source(); })) {
+            errorText = QStringLiteral("No such entity");
+            return nullptr;
+        }
         auto s = std::make_unique<Stream>();
         s->owner = this;
         s->format = format;
+        s->source = source();
         s->sink = std::move(sink);
         streams.push_back(s.get());
         return s;
@@ -63,7 +71,14 @@ public:
         return true;
     }
 
+    std::vector<AudioSource> sources(QString& errorText) override {
+        errorText = sourcesError;
+        return sourcesError.isEmpty() ? sourceList : std::vector<AudioSource>{};
+    }
+
     QString failText; // when set, every open fails with this text
+    std::vector<AudioSource> sourceList; // what the server offers
+    QString sourcesError;                // when set, the server cannot list them
     int opens = 0;    // open attempts so far
     std::vector<Stream*> streams; // streams open now (owned by their users)
 };
