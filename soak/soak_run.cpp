@@ -1303,7 +1303,10 @@ void Run::checkLevelAnswer(const QString& line, const QString& answer) {
 // An automatic recording ends within its hold of the receiver's sound going.
 void Run::checkAutoRecord() {
     const RecorderState& r = st().recorder;
-    if (r.autoRecordActive != 1 || !soundFlowing()) {
+    // The channel scan records its stops by rules of its own (the channel's time).
+    const bool channelScan = st().timers.isEnabled(QStringLiteral("Timer5")) ||
+                             st().timers.isEnabled(QStringLiteral("Timer11")) || st().channels.scan.pausedTimers != 0;
+    if (r.autoRecordActive != 1 || channelScan || !soundFlowing()) {
         autoRecordSilentSinceMs_ = -1;
         return;
     }
