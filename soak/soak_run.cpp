@@ -812,7 +812,8 @@ void Run::checkSeekStop() {
     const Station& s = st();
     if (s.tuning.seekDirection != 0) return;
     seekWatch_ = false;
-    if (lineDown_ || soundDown_) return;
+    // Without sound the seek cannot judge: it waits, and the caption says why.
+    if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
     if (seekStartSilent_ && result_.tunes == seekStartTunes_)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
