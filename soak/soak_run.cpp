@@ -814,6 +814,8 @@ void Run::checkSeekStop() {
     seekWatch_ = false;
     // Without sound the seek cannot judge: it waits, and the caption says why.
     if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
+    // Nothing lies below the receiver's lowest frequency: a seek down from it stays.
+    if (receiverHz() <= 1000) return;
     if (seekStartSilent_ && result_.tunes == seekStartTunes_)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
