@@ -57,9 +57,13 @@ std::optional<ActivitySource> SourceOfName(const QString& name) {
     return std::nullopt;
 }
 
+bool ActivityRecorder::quietTooLong(const Open& t, const QDateTime& at) {
+    return t.lastHeard.secsTo(at) > kJoinGapSeconds;
+}
+
 bool ActivityRecorder::continues(const Open& t, const ActivityObservation& o) const {
     if (family(t.record.source) != family(o.source) || t.record.channel != o.channel) return false;
-    if (t.lastHeard.secsTo(o.time) > kJoinGapSeconds) return false;
+    if (quietTooLong(t, o.time)) return false;
     if (family(o.source) == 0) {
         // A new pass is a new record; a neighbour is at most one step away
         // from the steps it was heard on (a hold returns into them).
@@ -121,7 +125,7 @@ std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservatio
 }
 
 std::optional<ActivityRecord> ActivityRecorder::finishIfQuiet(const QDateTime& now) {
-    if (!open_ || open_->lastHeard.secsTo(now) <= kJoinGapSeconds) return std::nullopt;
+    if (!open_ || !quietTooLong(*open_, now)) return std::nullopt;
     return finish();
 }
 

@@ -40,6 +40,8 @@ class ActivityRecorder {
         double weightedSum = 0;
         double weights = 0;
     };
+    // Nothing heard at `at` can join `t` any more.
+    static bool quietTooLong(const Open& t, const QDateTime& at);
     bool continues(const Open& t, const ActivityObservation& o) const;
     void begin(const ActivityObservation& o);
     void extend(Open& t, const ActivityObservation& o);
