@@ -1,6 +1,7 @@
 #include "activity/activity_feed.h"
 
 #include "bandscan/sweep_engine.h"
+#include "link/receiver_modes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QTimer>
-#include <array>
 
 namespace zorvan {
 
@@ -17,14 +17,6 @@ namespace {
 
 // The channel scan's test: the level must pass 5 / levelGain.
 constexpr double kChannelSignalFactor = 5;
-
-struct ModeOfCode {
-    int mode;
-    const char* code;
-};
-constexpr std::array<ModeOfCode, 6> kModeCodes = {
-    {{7, "00"}, {1, "01"}, {2, "02"}, {3, "03"}, {5, "05"}, {6, "06"}}};
-constexpr std::array<double, 6> kFilterWidthsMHz = {0, 0.003, 0.006, 0.015, 0.05, 0.23};
 
 double gain(const Station& st) {
     return st.view.levelGain == 0 ? 1 : st.view.levelGain;
@@ -84,7 +76,8 @@ double freshLevel(Station& st, double& f) {
 } // namespace
 
 bool IsLockedOut(const Station& st, double f) {
-    return LockedOutIn(st.activity.lockouts, f, ChannelFilterWidthMHz(ChannelFilterOfCode(st.tuning.filterCode)));
+    const ReceiverFilter* filter = FilterOfCode(st.tuning.filterCode);
+    return LockedOutIn(st.activity.lockouts, f, filter ? double(filter->hertz) / 1e6 : 0);
 }
 
 bool ChannelLockedOut(const Station& st) { return IsLockedOut(st, st.channels.scan.tunedMHz); }
@@ -176,19 +169,18 @@ QString ActivityFolder(const Station& st) {
 }
 
 double ChannelFilterWidthMHz(int filter) {
-    return filter >= 1 && filter <= 5 ? kFilterWidthsMHz[std::size_t(filter)] : 0;
+    const ReceiverFilter* f = FilterOfChannel(filter);
+    return f ? double(f->hertz) / 1e6 : 0;
 }
 
 int ChannelModeOfCode(const QString& code) {
-    for (const ModeOfCode& m : kModeCodes)
-        if (code == QLatin1String(m.code)) return m.mode;
-    return 0;
+    const ReceiverMode* m = ModeOfCode(code);
+    return m ? m->channel : 0;
 }
 
 int ChannelFilterOfCode(const QString& code) {
-    bool ok = false;
-    const int n = code.toInt(&ok);
-    return ok && n >= 0 && n <= 4 ? n + 1 : 0;
+    const ReceiverFilter* f = FilterOfCode(code);
+    return f ? f->channel : 0;
 }
 
 } // namespace zorvan

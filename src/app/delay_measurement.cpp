@@ -2,6 +2,7 @@
 
 #include "link/command_set.h"
 #include "link/receiver_connection.h"
+#include "link/receiver_modes.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/ini_file.h"
@@ -20,18 +21,6 @@ namespace {
 
 // The station's level must stand this far above the quiet one for a rise to mean anything.
 constexpr double kLeastStationPeak = 1000;
-
-// A mode by its shown name, with the filter it is usually heard through.
-struct ModeChoice {
-    const char* name;
-    const char* modeCode;
-    const char* filterCode;
-    double filterKHz;
-};
-constexpr ModeChoice kModeChoices[] = {
-    {"NFM", "05", "02", 15}, {"WFM", "06", "04", 230}, {"AM", "02", "01", 6},
-    {"USB", "01", "00", 3},  {"LSB", "00", "00", 3},   {"CW", "03", "00", 3},
-};
 
 QString megahertz(double mhz) { return QString::number(mhz, 'f', 4); }
 
@@ -211,16 +200,18 @@ bool ParseDelayOptions(const QStringList& args, DelayOptions& o, QString& why) {
         return false;
     }
     const QString mode = valueOf("--mode").isEmpty() ? QStringLiteral("NFM") : valueOf("--mode").toUpper();
-    const ModeChoice* choice = nullptr;
-    for (const ModeChoice& c : kModeChoices)
-        if (mode == QLatin1String(c.name)) choice = &c;
+    // A mode by its shown name, heard through its usual filter.
+    const ReceiverMode* choice = nullptr;
+    for (const ReceiverMode& m : kReceiverModes)
+        if (mode == QLatin1String(m.shownName)) choice = &m;
     if (!choice) {
         why = QStringLiteral("--mode: NFM, WFM, AM, USB, LSB или CW, а не \"%1\"").arg(mode);
         return false;
     }
-    o.request.modeCode = QLatin1String(choice->modeCode);
-    o.request.filterCode = QLatin1String(choice->filterCode);
-    o.request.offMHz = o.request.onMHz + 10 * choice->filterKHz / 1000;
+    const ReceiverFilter& filter = UsualFilter(*choice);
+    o.request.modeCode = QLatin1String(choice->code);
+    o.request.filterCode = QLatin1String(filter.code);
+    o.request.offMHz = o.request.onMHz + 10 * (double(filter.hertz) / 1000) / 1000;
     if (!valueOf("--off").isEmpty()) {
         o.request.offMHz = valueOf("--off").toDouble(&ok);
         if (!ok || o.request.offMHz <= 0 || o.request.offMHz >= 10000 || o.request.offMHz == o.request.onMHz) {

@@ -1,5 +1,6 @@
 #include "bandscan/scan_plan.h"
 
+#include "link/receiver_modes.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
@@ -35,9 +36,6 @@ constexpr HoldEntry kHoldEntries[] = {
     {"0 cek", "0 сек"}, {"10 сек ", "10 сек "}, {"30 сек", "30 сек"}, {" 1 мин", "1 мин"},
     {"3 мин", "3 мин"}, {"10 мин", "10 мин"},   {"стоп", "стоп"},
 };
-
-constexpr const char* kModeNames[] = {"NFM", "WFM", "AM", "LSB", "USB", "SW"};
-constexpr const char* kFilterNames[] = {"6 кГц", "15 кГц", "50 кГц", "230 кГц"};
 
 constexpr double kLowestPlanMHz = 0;
 constexpr double kHighestPlanMHz = 3300;
@@ -84,12 +82,13 @@ bool HoldCodeOfEntry(const QString& text, int& holdCode) {
 }
 
 QString PlanModeName(int mode) {
-    return mode >= 1 && mode <= 6 ? QString::fromUtf8(kModeNames[mode - 1]) : QString();
+    const ReceiverMode* m = ModeOfPlan(mode);
+    return m ? QString::fromUtf8(m->listName) : QString();
 }
 
 QString PlanFilterName(float filter) {
-    for (int f = 1; f <= 4; ++f)
-        if (filter == float(f)) return QString::fromUtf8(kFilterNames[f - 1]);
+    for (const ReceiverFilter& f : kReceiverFilters)
+        if (f.plan > 0 && filter == float(f.plan)) return QString::fromUtf8(f.listName);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
 #include "link/command_set.h"
+#include "link/receiver_modes.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "platform/clock.h"
@@ -108,13 +109,13 @@ void switchRange(Station& st) {
 } // namespace
 
 QString ModeCodeOfPlan(int mode) {
-    static const char* codes[] = {"05", "06", "02", "00", "01", "03"};
-    return mode >= 1 && mode <= 6 ? QString::fromLatin1(codes[mode - 1]) : QString();
+    const ReceiverMode* m = ModeOfPlan(mode);
+    return m ? QString::fromLatin1(m->code) : QString();
 }
 
 QString FilterCodeOfPlan(float filter) {
-    for (int f = 1; f <= 4; ++f)
-        if (filter == float(f)) return QStringLiteral("0%1").arg(f);
+    for (const ReceiverFilter& f : kReceiverFilters)
+        if (f.plan > 0 && filter == float(f.plan)) return QString::fromLatin1(f.code);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "channels/channel_controls.h"
 #include "channels/channel_list.h"
 #include "channels/channel_table.h"
+#include "link/receiver_modes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
@@ -18,18 +19,6 @@
 namespace zorvan {
 
 namespace {
-
-// The filters each mode enables are FilterAllowed's.
-struct ModeButton {
-    int mode;
-    const char* text; // Text21, with its leading space
-};
-constexpr std::array<ModeButton, 6> kModeButtons = {{
-    {5, " NFM"}, {6, " WFM"}, {2, " AM"}, {7, " LSB"}, {1, " USB"}, {3, " SW"},
-}};
-
-// The "3" button writes its own spelling, which save does not take for a name.
-constexpr std::array<const char*, 5> kFilterButtonTexts = {"3 Кгц", "6 кГц", "15 кГц", "50 кГц", "230 кГц"};
 
 QString commentFromBox(const QString& text) { return QLatin1Char('!') + text; }
 
@@ -69,18 +58,19 @@ void ReportChannelTableFull(Station& st) {
 void RequestSpectrumRedraw(Station& st) { st.timers.setEnabled(QStringLiteral("Timer1"), true); }
 
 void ChooseEditorMode(Station& st, int button) {
-    const ModeButton& b = kModeButtons[size_t(button)];
-    st.channels.editorMode = b.mode;
-    ui(st).modeName->setText(QString::fromUtf8(b.text));
+    // The buttons stand in the scan plan's order of modes; the name shown keeps a leading space.
+    const ReceiverMode& m = *ModeOfPlan(button + 1);
+    st.channels.editorMode = m.channel;
+    ui(st).modeName->setText(QLatin1Char(' ') + QString::fromUtf8(m.listName));
     for (size_t i = 0; i < ui(st).filterButtons.size(); ++i)
-        ui(st).filterButtons[i]->setEnabled(FilterAllowed(b.mode, int(i) + 1));
+        ui(st).filterButtons[i]->setEnabled(m.filters[i]);
     st.channels.editorFilter = 0;
     ui(st).filterName->clear();
 }
 
 void ChooseEditorFilter(Station& st, int button) {
     st.channels.editorFilter = button + 1;
-    ui(st).filterName->setText(QString::fromUtf8(kFilterButtonTexts[size_t(button)]));
+    ui(st).filterName->setText(QString::fromUtf8(kReceiverFilters[size_t(button)].editorText));
 }
 
 void AddChannel(Station& st) {

@@ -1,9 +1,9 @@
 #include "channels/channel_exchange.h"
 
 #include "channels/channel_table.h"
+#include "link/receiver_modes.h"
 #include "platform/number_text.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,7 +12,6 @@ namespace zorvan {
 namespace {
 
 constexpr long long kHighestHertz = 3300LL * 1000 * 1000;
-constexpr std::array<int, 5> kFilterHertz = {3000, 6000, 15000, 50000, 230000};
 constexpr int kMaxRecordTimeText = 30; // the editor's "мах. время" box starts at 30
 
 } // namespace
@@ -57,46 +56,30 @@ QString CommentOfName(const QString& name) {
     return name.isEmpty() ? QString() : QLatin1Char('!') + name;
 }
 
+int ChannelModeOfLineCode(const char* modeCode) {
+    const ReceiverMode* m = modeCode ? ModeOfCode(QLatin1String(modeCode)) : nullptr;
+    return m ? m->channel : 0;
+}
+
 int FilterBandwidth(int filter) {
-    return filter >= 1 && filter <= 5 ? kFilterHertz[size_t(filter - 1)] : 0;
+    const ReceiverFilter* f = FilterOfChannel(filter);
+    return f ? int(f->hertz) : 0;
 }
 
 int NearestFilter(int mode, double bandwidthHz) {
-    if (!(bandwidthHz > 0)) return 0;
-    int best = 0;
-    double bestDistance = 0;
-    for (int f = 1; f <= 5; ++f) {
-        if (!FilterAllowed(mode, f)) continue;
-        // By ratio: 12.5 kHz lies nearer 15 than 6, 100 kHz nearer 50 than 230.
-        const double distance = std::abs(std::log(bandwidthHz / FilterBandwidth(f)));
-        if (best == 0 || distance < bestDistance) best = f, bestDistance = distance;
-    }
-    return best;
+    const ReceiverFilter* f = zorvan::NearestFilter(ModeOfChannel(mode), bandwidthHz);
+    return f ? f->channel : 0;
 }
 
 int RowBandwidth(const ChannelRecord& row) {
-    if (row.filter >= 1 && row.filter <= 5) return FilterBandwidth(row.filter);
-    switch (row.mode) {
-    case 5:
-        return 12500; // NFM
-    case 6:
-        return 200000; // WFM
-    case 2:
-        return 6000; // AM
-    case 1:
-    case 7:
-        return 2800; // USB, LSB
-    case 3:
-        return 500; // SW (CW)
-    default:
-        return 0;
-    }
+    if (const ReceiverFilter* f = FilterOfChannel(row.filter)) return int(f->hertz);
+    const ReceiverMode* m = ModeOfChannel(row.mode);
+    return m ? int(m->usualHertz) : 0;
 }
 
 int UsualFilter(int mode) {
-    ChannelRecord r;
-    r.mode = mode;
-    return NearestFilter(mode, RowBandwidth(r));
+    const ReceiverMode* m = ModeOfChannel(mode);
+    return m ? zorvan::UsualFilter(*m).channel : 0;
 }
 
 ImportedRows::ImportedRows(LoadedChannels& out, int rowLimit) : out_(out), rowLimit_(rowLimit) {}

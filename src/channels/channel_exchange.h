@@ -37,6 +37,8 @@ QString NameOfComment(const QString& comment);
 // stores it; an empty name gives an empty comment.
 QString CommentOfName(const QString& name);
 
+// The channel number of the receiver's mode with a line code; 0 for nullptr or a code it has not.
+int ChannelModeOfLineCode(const char* modeCode);
 // Bandwidth of a filter code in hertz (0 for none).
 int FilterBandwidth(int filter);
 // The filter nearest to a bandwidth among those the mode allows; 0 for a

@@ -5,6 +5,7 @@
 #include "channels/channel_table.h"
 #include "link/command_set.h"
 #include "link/link_recovery.h"
+#include "link/receiver_modes.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -40,19 +41,6 @@ constexpr qint64 kNoSoundLimitMs = 2000;
 
 const QColor kDisplayText(0xC0, 0xFF, 0xFF);
 const QColor kRecordingText(0xFF, 0x00, 0x00);
-
-struct Code {
-    int code;
-    const char* receiverCode;
-};
-constexpr std::array<Code, 6> kModeCodes = {{{7, "00"}, {1, "01"}, {2, "02"}, {3, "03"}, {5, "05"}, {6, "06"}}};
-constexpr std::array<Code, 5> kFilterCodes = {{{1, "00"}, {2, "01"}, {3, "02"}, {4, "03"}, {5, "04"}}};
-
-// A code outside the table leaves the receiver code as it was.
-template <std::size_t N> void setCode(const std::array<Code, N>& table, int code, QString& receiverCode) {
-    for (const Code& c : table)
-        if (c.code == code) receiverCode = QString::fromLatin1(c.receiverCode);
-}
 
 // Everything the scan locks while it runs, "пуск" excepted.
 void lockEditing(Station& st, bool enabled) {
@@ -119,8 +107,9 @@ void tune(Station& st, const ChannelRecord& e, double f) {
     t.tuneMHz = f;
     DrawTuningMark(st);
     SplitFrequency(t);
-    setCode(kModeCodes, e.mode, t.modeCode);
-    setCode(kFilterCodes, e.filter, t.filterCode);
+    // A number the receiver has no mode or filter for leaves the code as it was.
+    if (const ReceiverMode* m = ModeOfChannel(e.mode)) t.modeCode = QString::fromLatin1(m->code);
+    if (const ReceiverFilter* f = FilterOfChannel(e.filter)) t.filterCode = QString::fromLatin1(f->code);
     SendTuneCommand(st);
     st.channels.scan.tunedMHz = f;
 

@@ -1,36 +1,15 @@
 #include "channels/channel_table.h"
 
+#include "link/receiver_modes.h"
 #include "platform/number_text.h"
 
 #include <QLocale>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace zorvan {
 
 namespace {
-
-struct Name {
-    int code;
-    const char* name;
-};
-
-constexpr std::array<Name, 6> kModeNames = {{{1, "USB"}, {2, "AM"}, {3, "SW"}, {5, "NFM"}, {6, "WFM"}, {7, "LSB"}}};
-constexpr std::array<Name, 5> kFilterNames = {
-    {{1, "3 кГц"}, {2, "6 кГц"}, {3, "15 кГц"}, {4, "50 кГц"}, {5, "230 кГц"}}};
-
-template <std::size_t N> QString nameOf(const std::array<Name, N>& table, int code) {
-    for (const Name& n : table)
-        if (n.code == code) return QString::fromUtf8(n.name);
-    return {};
-}
-
-template <std::size_t N> int codeOf(const std::array<Name, N>& table, const QString& name) {
-    for (const Name& n : table)
-        if (name == QString::fromUtf8(n.name)) return n.code;
-    return 0;
-}
 
 constexpr double kHighestChannelMHz = 3300;
 constexpr double kDefaultMaxRecordUnits = 30;
@@ -38,22 +17,33 @@ constexpr double kMostMaxRecordUnits = 100000;
 
 } // namespace
 
-QString ChannelModeName(int mode) { return nameOf(kModeNames, mode); }
-int ChannelModeCode(const QString& name) { return codeOf(kModeNames, name); }
-QString ChannelFilterName(int filter) { return nameOf(kFilterNames, filter); }
-int ChannelFilterCode(const QString& name) { return codeOf(kFilterNames, name); }
+QString ChannelModeName(int mode) {
+    const ReceiverMode* m = ModeOfChannel(mode);
+    return m ? QString::fromUtf8(m->listName) : QString();
+}
+
+int ChannelModeCode(const QString& name) {
+    for (const ReceiverMode& m : kReceiverModes)
+        if (name == QString::fromUtf8(m.listName)) return m.channel;
+    return 0;
+}
+
+QString ChannelFilterName(int filter) {
+    const ReceiverFilter* f = FilterOfChannel(filter);
+    return f ? QString::fromUtf8(f->listName) : QString();
+}
+
+int ChannelFilterCode(const QString& name) {
+    for (const ReceiverFilter& f : kReceiverFilters)
+        if (name == QString::fromUtf8(f.listName)) return f.channel;
+    return 0;
+}
 
 bool FilterAllowed(int mode, int filter) {
-    if (filter < 1 || filter > 5) return false;
-    switch (mode) {
-    case 5: return filter >= 2 && filter <= 4; // NFM: 6, 15, 50
-    case 6: return filter >= 4;                // WFM: 50, 230
-    case 2: return filter <= 4;                // AM: 3 … 50
-    case 1:
-    case 3:
-    case 7: return filter <= 2; // USB, SW, LSB: 3, 6
-    default: return true;
-    }
+    const ReceiverFilter* f = FilterOfChannel(filter);
+    if (!f) return false;
+    const ReceiverMode* m = ModeOfChannel(mode);
+    return !m || ModeTakes(*m, *f);
 }
 
 double SquelchPercent(double squelch) { return std::floor(1000 * squelch / 255 + 1e-9) / 10; }

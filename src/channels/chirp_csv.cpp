@@ -19,29 +19,29 @@ constexpr std::array<const char*, 21> kHeader = {
 
 struct ModeName {
     const char* chirp;
-    int mode;
+    const char* code; // the receiver's mode; nullptr for none
 };
 // Written by the first entry of each mode; the others are read as that mode.
-constexpr std::array<ModeName, 10> kModes = {{{"NFM", 5},
-                                              {"FM", 5},
-                                              {"WFM", 6},
-                                              {"AM", 2},
-                                              {"NAM", 2},
-                                              {"USB", 1},
-                                              {"LSB", 7},
-                                              {"CW", 3},
-                                              {"Auto", 0},
-                                              {"", 0}}};
+constexpr std::array<ModeName, 10> kModes = {{{"NFM", "05"},
+                                              {"FM", "05"},
+                                              {"WFM", "06"},
+                                              {"AM", "02"},
+                                              {"NAM", "02"},
+                                              {"USB", "01"},
+                                              {"LSB", "00"},
+                                              {"CW", "03"},
+                                              {"Auto", nullptr},
+                                              {"", nullptr}}};
 
 QString chirpMode(int mode) {
     for (const ModeName& m : kModes)
-        if (m.mode == mode) return QString::fromLatin1(m.chirp);
+        if (ChannelModeOfLineCode(m.code) == mode) return QString::fromLatin1(m.chirp);
     return QStringLiteral("Auto");
 }
 
 std::optional<int> modeOfChirp(const QString& name) {
     for (const ModeName& m : kModes)
-        if (name == QLatin1String(m.chirp)) return m.mode;
+        if (name == QLatin1String(m.chirp)) return ChannelModeOfLineCode(m.code);
     return std::nullopt;
 }
 

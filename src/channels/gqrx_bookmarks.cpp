@@ -13,31 +13,31 @@ namespace {
 
 struct ModeName {
     const char* gqrx;
-    int mode;
+    const char* code; // the receiver's mode; nullptr for none
 };
 // Written by the first entry of each mode; the others are read as that mode.
-constexpr std::array<ModeName, 9> kModes = {{{"Narrow FM", 5},
-                                             {"WFM (mono)", 6},
-                                             {"WFM (stereo)", 6},
-                                             {"AM", 2},
-                                             {"USB", 1},
-                                             {"LSB", 7},
-                                             {"CW-U", 3},
-                                             {"CW-L", 3},
-                                             {"Demod Off", 0}}};
+constexpr std::array<ModeName, 9> kModes = {{{"Narrow FM", "05"},
+                                             {"WFM (mono)", "06"},
+                                             {"WFM (stereo)", "06"},
+                                             {"AM", "02"},
+                                             {"USB", "01"},
+                                             {"LSB", "00"},
+                                             {"CW-U", "03"},
+                                             {"CW-L", "03"},
+                                             {"Demod Off", nullptr}}};
 
 const QString kRecordTag = QStringLiteral("запись");
 const QString kUntagged = QStringLiteral("Untagged");
 
 QString gqrxMode(int mode) {
     for (const ModeName& m : kModes)
-        if (m.mode == mode) return QString::fromLatin1(m.gqrx);
+        if (ChannelModeOfLineCode(m.code) == mode) return QString::fromLatin1(m.gqrx);
     return QStringLiteral("Demod Off");
 }
 
 std::optional<int> modeOfGqrx(const QString& name) {
     for (const ModeName& m : kModes)
-        if (name == QLatin1String(m.gqrx)) return m.mode;
+        if (name == QLatin1String(m.gqrx)) return ChannelModeOfLineCode(m.code);
     return std::nullopt;
 }
 

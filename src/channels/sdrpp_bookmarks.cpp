@@ -12,28 +12,16 @@ namespace zorvan {
 
 namespace {
 
-// SDR++'s modes 0..7: NFM, WFM, AM, DSB, USB, CW, LSB, RAW, as our codes.
-constexpr std::array<int, 8> kModeOfSdrpp = {5, 6, 2, 2, 1, 3, 7, 2};
+// SDR++'s modes 0..7: NFM, WFM, AM, DSB, USB, CW, LSB, RAW, as the receiver's;
+// each is written as the first of them.
+constexpr std::array<const char*, 8> kSdrppModes = {"05", "06", "02", "02", "01", "03", "00", "02"};
 constexpr int kSdrppDsb = 3;
 constexpr int kSdrppRaw = 7;
 
 int sdrppMode(int mode) {
-    switch (mode) {
-    case 5:
-        return 0;
-    case 6:
-        return 1;
-    case 2:
-        return 2;
-    case 1:
-        return 4;
-    case 3:
-        return 5;
-    case 7:
-        return 6;
-    default:
-        return kSdrppRaw; // no mode chosen: no demodulation
-    }
+    for (std::size_t i = 0; i < kSdrppModes.size(); ++i)
+        if (ChannelModeOfLineCode(kSdrppModes[i]) == mode) return int(i);
+    return kSdrppRaw; // no mode chosen: no demodulation
 }
 
 struct Bookmark {
@@ -66,7 +54,7 @@ std::optional<Bookmark> readBookmark(const QString& name, const QJsonValue& valu
     if (!mode.isDouble() || m < 0 || m > 7 || m != int(m)) {
         out.remarks << where(name) + QStringLiteral(": неизвестная модуляция, канал без модуляции");
     } else {
-        b.mode = kModeOfSdrpp[size_t(m)];
+        b.mode = ChannelModeOfLineCode(kSdrppModes[size_t(m)]);
         if (int(m) == kSdrppDsb || int(m) == kSdrppRaw)
             out.remarks << where(name) +
                                QStringLiteral(": модуляция %1 принята как AM")

@@ -1,5 +1,6 @@
 #include "link/command_set.h"
 
+#include "link/receiver_modes.h"
 #include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
@@ -26,12 +27,6 @@ bool isThreeDigits(const QString& s) {
 bool groupsTunable(const TuningState& t) {
     return t.tuneGHzDigit >= 0 && t.tuneGHzDigit < kTunableHzLimit / kHzPerGHz && isThreeDigits(t.tuneMHzDigits) &&
            isThreeDigits(t.tuneKHzDigits) && isThreeDigits(t.tuneHzDigits);
-}
-
-QString nameOf(const auto& table, const QString& code) {
-    for (const auto& row : table)
-        if (code == QLatin1String(row.code)) return QString::fromUtf8(row.name);
-    return {};
 }
 
 } // namespace
@@ -68,7 +63,14 @@ QString BuildLevelCommand(const QString& prefix, int level) {
     return prefix + QLatin1Char(kHex[v / 16]) + QLatin1Char(kHex[v % 16]);
 }
 
-QString ModeName(const QString& modeCode) { return nameOf(kModeCodes, modeCode); }
-QString FilterName(const QString& filterCode) { return nameOf(kFilterCodes, filterCode); }
+QString ModeName(const QString& modeCode) {
+    const ReceiverMode* m = ModeOfCode(modeCode);
+    return m ? QString::fromUtf8(m->shownName) : QString();
+}
+
+QString FilterName(const QString& filterCode) {
+    const ReceiverFilter* f = FilterOfCode(filterCode);
+    return f ? QString::fromUtf8(f->shownName) : QString();
+}
 
 } // namespace zorvan

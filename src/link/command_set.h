@@ -45,20 +45,6 @@ inline constexpr char kVolumeToZero[] = "J4000";
 inline constexpr char kAntennaOn[] = "J4701";  // followed by CR LF
 inline constexpr char kAntennaOff[] = "J4700"; // followed by CR LF
 
-// A mode or filter code and the name the status display shows for it.
-struct CodeName {
-    const char* code;
-    const char* name;
-};
-// Mode codes in order; "04" is not a mode.
-inline constexpr std::array<CodeName, 6> kModeCodes = {{
-    {"00", "LSB"}, {"01", "USB"}, {"02", "AM"}, {"03", "CW"}, {"05", "NFM"}, {"06", "WFM"},
-}};
-// Filter codes (IF bandwidth) in order.
-inline constexpr std::array<CodeName, 5> kFilterCodes = {{
-    {"00", "3 кгц"}, {"01", "6 кгц"}, {"02", "15 кгц"}, {"03", "50 кгц"}, {"04", "230 кгц"},
-}};
-
 // The shown name of a mode or filter code; the empty text for an unknown code.
 QString ModeName(const QString& modeCode);
 QString FilterName(const QString& filterCode);

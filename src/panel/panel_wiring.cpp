@@ -1,5 +1,6 @@
 #include "panel/panel_wiring.h"
 
+#include "link/receiver_modes.h"
 #include "panel/frequency_entry.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
@@ -36,9 +37,12 @@ void wireKeypad(Station& st) {
 }
 
 void wireTuningButtons(Station& st) {
-    for (const ModeChoice& m : ModeChoices()) onClick(st, m.button, [&m](Station& s) { ChooseMode(s, m); });
+    for (const ModeChoice& m : ModeChoices()) {
+        const ReceiverMode& mode = *ModeOfCode(QLatin1String(m.modeCode));
+        onClick(st, m.button, [&mode](Station& s) { ChooseMode(s, mode); });
+    }
     for (std::size_t i = 0; i < FilterButtons().size(); ++i) {
-        const QString code = QStringLiteral("0%1").arg(i);
+        const QString code = QString::fromLatin1(kReceiverFilters[i].code);
         onClick(st, FilterButtons()[i], [code](Station& s) { ChooseFilter(s, code); });
     }
     onClick(st, "Command22", [](Station& s) { StepFrequency(s, -1); });

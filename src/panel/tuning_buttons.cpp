@@ -1,5 +1,6 @@
 #include "panel/tuning_buttons.h"
 
+#include "link/receiver_modes.h"
 #include "panel/status_display.h"
 #include "station/station.h"
 
@@ -7,17 +8,14 @@
 
 namespace zorvan {
 
-namespace {
-} // namespace
-
 const std::array<ModeChoice, 6>& ModeChoices() {
     static const std::array<ModeChoice, 6> modes{{
-        {"Command19", "00", "01", {true, true, false, false, false}},  // LSB
-        {"Command25", "01", "01", {true, true, false, false, false}},  // USB
-        {"Command16", "02", "02", {true, true, true, true, false}},    // AM
-        {"Command20", "03", "01", {true, true, false, false, false}},  // CW ("SW")
-        {"Command18", "05", "03", {false, true, true, true, false}},   // NFM
-        {"Command17", "06", "04", {false, false, false, true, true}},  // WFM
+        {"Command19", "00"}, // LSB
+        {"Command25", "01"}, // USB
+        {"Command16", "02"}, // AM
+        {"Command20", "03"}, // CW ("SW")
+        {"Command18", "05"}, // NFM
+        {"Command17", "06"}, // WFM
     }};
     return modes;
 }
@@ -27,14 +25,14 @@ const std::array<const char*, 5>& FilterButtons() {
     return buttons;
 }
 
-void ChooseMode(Station& st, const ModeChoice& mode) {
+void ChooseMode(Station& st, const ReceiverMode& mode) {
     ChooseModeAndFilter(st, mode, QString::fromLatin1(mode.defaultFilter));
 }
 
-void ChooseModeAndFilter(Station& st, const ModeChoice& mode, const QString& filterCode) {
-    st.tuning.modeCode = QString::fromLatin1(mode.modeCode);
+void ChooseModeAndFilter(Station& st, const ReceiverMode& mode, const QString& filterCode) {
+    st.tuning.modeCode = QString::fromLatin1(mode.code);
     for (std::size_t i = 0; i < FilterButtons().size(); ++i)
-        st.controls.get<QWidget>(FilterButtons()[i])->setEnabled(mode.filtersEnabled[i]);
+        st.controls.get<QWidget>(FilterButtons()[i])->setEnabled(mode.filters[i]);
     st.tuning.filterCode = filterCode;
     TuneAndRedraw(st);
 }

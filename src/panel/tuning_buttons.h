@@ -6,22 +6,21 @@
 namespace zorvan {
 
 struct Station;
+struct ReceiverMode;
 
-// One demodulation mode: its button, code, default filter and which of the five
-// filter buttons ("3", "6", "15", "50", "230" kHz) it leaves usable.
+// One demodulation mode's button; the mode's default filter and the filter
+// buttons it leaves usable are the receiver's (link/receiver_modes.h).
 struct ModeChoice {
     const char* button;
     const char* modeCode;
-    const char* defaultFilter;
-    std::array<bool, 5> filtersEnabled;
 };
 const std::array<ModeChoice, 6>& ModeChoices();
 // Filter buttons in filter-code order ("00" .. "04").
 const std::array<const char*, 5>& FilterButtons();
 
-void ChooseMode(Station& station, const ModeChoice& mode);
+void ChooseMode(Station& station, const ReceiverMode& mode);
 // A mode with a filter it allows, in one tune command.
-void ChooseModeAndFilter(Station& station, const ModeChoice& mode, const QString& filterCode);
+void ChooseModeAndFilter(Station& station, const ReceiverMode& mode, const QString& filterCode);
 void ChooseFilter(Station& station, const QString& filterCode);
 
 // Upper "<<<" / ">>>": one step; +1 / -1 kHz per direction.

@@ -1,6 +1,7 @@
 #include "remote/station_rig.h"
 
 #include "link/link_recovery.h"
+#include "link/receiver_modes.h"
 #include "panel/frequency_entry.h"
 #include "panel/levels_antenna.h"
 #include "panel/tuning_buttons.h"
@@ -11,49 +12,27 @@
 
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace zorvan::remote {
 
 namespace {
 
-// The receiver's filters in filter-code order ("00" .. "04").
-constexpr std::array<long, 5> kFilterHz{3000, 6000, 15000, 50000, 230000};
-
-// The panel's mode button of each client mode (NFM is "FM", "SW" is "CW").
-const ModeChoice& choiceOf(RigMode mode) {
-    const auto& m = ModeChoices();
-    switch (mode) {
-    case RigMode::LSB:
-        return m[0];
-    case RigMode::USB:
-        return m[1];
-    case RigMode::AM:
-        return m[2];
-    case RigMode::CW:
-        return m[3];
-    case RigMode::FM:
-        return m[4];
-    case RigMode::WFM:
-        return m[5];
-    }
-    return m[2];
+// The receiver's mode of each client mode (NFM is "FM", "SW" is "CW").
+const ReceiverMode& modeOf(RigMode mode) {
+    const ReceiverMode* m = ModeOfRigName(RigModeName(mode));
+    return m ? *m : *ModeOfCode(QStringLiteral("02"));
 }
 
 std::string modeName(const QString& modeCode) {
-    for (RigMode m : {RigMode::LSB, RigMode::USB, RigMode::AM, RigMode::CW, RigMode::FM, RigMode::WFM})
-        if (modeCode == QLatin1String(choiceOf(m).modeCode)) return RigModeName(m);
-    return {};
+    const ReceiverMode* m = ModeOfCode(modeCode);
+    return m ? m->rigName : std::string();
 }
 
 long passbandOf(const QString& filterCode) {
-    bool ok = false;
-    const int i = filterCode.toInt(&ok);
-    return ok && filterCode.size() == 2 && i >= 0 && i < int(kFilterHz.size()) ? kFilterHz[std::size_t(i)]
-                                                                               : 0;
+    const ReceiverFilter* f = FilterOfCode(filterCode);
+    return f ? f->hertz : 0;
 }
 
 constexpr double kFullLevel = 255;
@@ -68,20 +47,19 @@ int StrengthDb(double signalLevel) {
 }
 
 const char* FilterFor(RigMode mode, long passbandHz, const char* currentFilter) {
-    static const char* const codes[] = {"00", "01", "02", "03", "04"};
-    const ModeChoice& choice = choiceOf(mode);
+    const ReceiverMode& m = modeOf(mode);
     if (passbandHz == -1) {
-        for (std::size_t i = 0; i < kFilterHz.size(); ++i)
-            if (choice.filtersEnabled[i] && std::strcmp(codes[i], currentFilter) == 0) return codes[i];
+        const ReceiverFilter* current = FilterOfCode(QLatin1String(currentFilter));
+        if (current && ModeTakes(m, *current)) return current->code;
     }
-    if (passbandHz <= 0) return choice.defaultFilter;
-    const char* best = choice.defaultFilter;
+    if (passbandHz <= 0) return m.defaultFilter;
+    const char* best = m.defaultFilter;
     long bestDistance = -1;
-    for (std::size_t i = 0; i < kFilterHz.size(); ++i) {
-        if (!choice.filtersEnabled[i]) continue;
-        const long d = std::labs(kFilterHz[i] - passbandHz);
+    for (const ReceiverFilter& f : kReceiverFilters) {
+        if (!ModeTakes(m, f)) continue;
+        const long d = std::labs(f.hertz - passbandHz);
         if (bestDistance < 0 || d < bestDistance)
-            best = codes[i], bestDistance = d; // a tie keeps the narrower
+            best = f.code, bestDistance = d; // a tie keeps the narrower
     }
     return best;
 }
@@ -159,7 +137,7 @@ int StationRig::setMode(RigMode mode, long passbandHz) {
     if (const int no = refusal()) return no;
     const QByteArray current = st_.tuning.filterCode.toLatin1();
     return withoutBoxes([&] {
-        ChooseModeAndFilter(st_, choiceOf(mode),
+        ChooseModeAndFilter(st_, modeOf(mode),
                             QString::fromLatin1(FilterFor(mode, passbandHz, current.constData())));
     });
 }
