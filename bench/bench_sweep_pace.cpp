@@ -9,8 +9,8 @@
 // meanwhile). The start-up pauses fall before the measurement and no save
 // happens during it. With old_waiting_read the same device reads as the poll
 // used to, waiting up to 256 ms: the figures before.
+#include "app/station_hub.h"
 #include "platform/timer_table.h"
-#include "station/station.h"
 #include "support/operator_input.h"
 #include "support/pty_peer.h"
 #include "support/window_rig.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/station_hub.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "station/station.h"
 #include "support/fake_audio_input.h"
 #include "support/fake_serial_device.h"
 

@@ -17,13 +17,13 @@
 // Usage: [IDLE_SOUND_MS=46] idle_cpu [SECONDS per phase, default 10]
 // (IDLE_SOUND_MS: the stand-in hands over that many ms of sound at a time)
 #include "app/main_window.h"
+#include "app/station_hub.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/timer_table.h"
 #include "platform/widgets.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
-#include "station/station.h"
 #include "support/fake_audio_input.h"
 #include "support/operator_input.h"
 

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "activity/activity_feed.h"
 #include "activity/activity_state.h"
+#include "app/station_hub.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_state.h"
@@ -17,7 +18,6 @@
 #include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
 #include "soak/sim_devices.h"
-#include "station/station.h"
 #include "support/operator_input.h"
 
 #include <QComboBox>

@@ -1,12 +1,22 @@
 #include "activity/activity_feed.h"
 
+#include "activity/activity_state.h"
+#include "activity/lockouts.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
+#include "channels/channel_state.h"
 #include "link/receiver_modes.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -181,6 +191,18 @@ int ChannelModeOfCode(const QString& code) {
 int ChannelFilterOfCode(const QString& code) {
     const ReceiverFilter* f = FilterOfCode(code);
     return f ? f->channel : 0;
+}
+
+void WireActivityHooks(Station& st) {
+    StationHooks& h = st.hooks;
+    h.sweepStepHeard = FeedSweepStep;
+    h.holdTicked = FeedHold;
+    h.operationStopped = FinishActivity;
+    h.seekTicked = FeedSeek;
+    h.channelHeard = FeedChannelScan;
+    h.lockedOut = IsLockedOut;
+    h.channelLockedOut = ChannelLockedOut;
+    h.drawLockoutMarks = DrawLockoutMarks;
 }
 
 } // namespace zorvan

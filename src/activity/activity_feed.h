@@ -45,4 +45,7 @@ double ChannelFilterWidthMHz(int filter);
 int ChannelModeOfCode(const QString& modeCode);
 int ChannelFilterOfCode(const QString& filterCode);
 
+// The operations' hooks to the activity log and the lockouts.
+void WireActivityHooks(Station& station);
+
 } // namespace zorvan

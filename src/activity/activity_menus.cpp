@@ -1,12 +1,14 @@
 #include "activity/activity_menus.h"
 
 #include "activity/activity_feed.h"
+#include "activity/activity_state.h"
 #include "activity/activity_window.h"
 #include "activity/add_to_channels.h"
 #include "activity/lockouts.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QContextMenuEvent>
 #include <QAction>

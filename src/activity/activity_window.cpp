@@ -1,6 +1,7 @@
 #include "activity/activity_window.h"
 
 #include "activity/activity_feed.h"
+#include "activity/activity_state.h"
 #include "activity/activity_table.h"
 #include "activity/add_to_channels.h"
 #include "activity/lockouts.h"

@@ -1,14 +1,20 @@
 #include "activity/add_to_channels.h"
 
 #include "activity/activity_feed.h"
+#include "activity/activity_state.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
 #include "channels/channel_controls.h"
 #include "channels/channel_editing.h"
 #include "channels/channel_list.h"
+#include "channels/channel_state.h"
 #include "channels/channel_table.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QStringList>
 #include <algorithm>

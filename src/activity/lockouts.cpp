@@ -1,10 +1,13 @@
 #include "activity/lockouts.h"
 
 #include "activity/activity_feed.h"
+#include "activity/activity_state.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/recorder_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QDir>
 #include <QFileInfo>

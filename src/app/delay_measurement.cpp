@@ -3,10 +3,14 @@
 #include "link/command_set.h"
 #include "link/receiver_connection.h"
 #include "link/receiver_modes.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/ini_file.h"
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
 #include "station/station.h"
 
 #include <QEventLoop>

@@ -1,20 +1,22 @@
 #include "app/main_window.h"
 
+#include "activity/activity_feed.h"
 #include "activity/activity_menus.h"
 #include "app/control_tables.h"
 #include "app/panel_switching.h"
 #include "app/startup.h"
+#include "app/station_hub.h"
 #include "app/window_timers.h"
 #include "bandscan/bandscan_wiring.h"
 #include "bandscan/sweep_control.h"
 #include "channels/channel_scan.h"
 #include "channels/channels_wiring.h"
+#include "link/link_state.h"
 #include "link/link_wiring.h"
 #include "panel/panel_wiring.h"
 #include "platform/box_gate.h"
 #include "platform/twips.h"
 #include "recorder/recorder_wiring.h"
-#include "station/station.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -66,25 +68,28 @@ MainWindow::MainWindow(Services services, QWidget* parent) : QWidget(parent) {
 
     boxGate_ = std::make_unique<BoxGate>(services.dialogs);
     services.dialogs = boxGate_.get();
-    station_ = std::make_unique<Station>(services, controls_, timers_, this);
-    station_->caption = windowTitle();
+    hub_ = std::make_unique<StationHub>(services, controls_, timers_, this);
+    station().caption = windowTitle();
 
-    wireLink(*station_);
-    wireRecorder(*station_);
-    wirePanel(*station_);
-    wireBandscan(*station_);
-    wireChannels(*station_);
-    wireActivity(*station_);
-    wirePanelSwitching(*station_);
-    wireScanPauses(*station_);
+    wireLink(station());
+    wireRecorder(station());
+    wirePanel(station());
+    wireBandscan(station());
+    wireChannels(station());
+    wireActivity(station());
+    WireActivityHooks(station());
+    wirePanelSwitching(station());
+    wireScanPauses(station());
 
-    startUp(*station_);
+    startUp(station());
 }
+
+Station& MainWindow::station() { return hub_->station; }
 
 MainWindow::~MainWindow() {
     if (!shutDownDone_) {
         shutDownDone_ = true;
-        shutDown(*station_);
+        shutDown(station());
     }
     timers_.stopAll();
 }
@@ -92,7 +97,7 @@ MainWindow::~MainWindow() {
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (!shutDownDone_) {
         shutDownDone_ = true;
-        shutDown(*station_);
+        shutDown(station());
     }
     timers_.stopAll();
     e->accept();

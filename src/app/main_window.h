@@ -11,6 +11,7 @@ namespace zorvan {
 
 struct Station;
 class BoxGate;
+struct StationHub;
 
 // frmMain: the whole station in one window, built from the control tables.
 class MainWindow : public QWidget {
@@ -21,7 +22,7 @@ public:
     explicit MainWindow(Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Station& station() { return *station_; }
+    Station& station();
     Controls& controls() { return controls_; }
     TimerTable& timers() { return timers_; }
 
@@ -33,7 +34,7 @@ private:
     TimerTable timers_;
     // Every box of the station goes through it (a network command opens none).
     std::unique_ptr<BoxGate> boxGate_;
-    std::unique_ptr<Station> station_;
+    std::unique_ptr<StationHub> hub_;
     bool shutDownDone_ = false;
 };
 

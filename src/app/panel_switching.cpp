@@ -1,12 +1,16 @@
 #include "app/panel_switching.h"
 
+#include "bandscan/sweep_state.h"
 #include "channels/channel_list.h"
+#include "link/serial_port.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "panel/status_display.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "platform/widgets.h"
+#include "recorder/recorder_state.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QAbstractButton>

@@ -11,8 +11,11 @@
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "platform/save_files.h"
+#include "recorder/heard_levels.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
 #include "recorder/settings_file.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 #include <QComboBox>

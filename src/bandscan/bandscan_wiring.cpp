@@ -1,5 +1,6 @@
 #include "bandscan/bandscan_wiring.h"
 
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/result_csv.h"
 #include "bandscan/result_saving.h"
 #include "bandscan/scan_plan.h"

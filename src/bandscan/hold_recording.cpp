@@ -2,12 +2,16 @@
 
 #include "bandscan/bandscan_controls.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 #include <QAbstractButton>

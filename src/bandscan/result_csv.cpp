@@ -1,6 +1,8 @@
 #include "bandscan/result_csv.h"
 
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"

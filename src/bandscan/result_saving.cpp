@@ -1,13 +1,18 @@
 #include "bandscan/result_saving.h"
 
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/result_files.h"
 #include "bandscan/spectrum_view.h"
 #include "bandscan/sweep_control.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 namespace zorvan {

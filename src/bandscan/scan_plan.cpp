@@ -1,10 +1,13 @@
 #include "bandscan/scan_plan.h"
 
+#include "bandscan/bandscan_controls.h"
+#include "bandscan/sweep_state.h"
 #include "link/receiver_modes.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "bandscan/spectrum_picture.h"
 
+#include "bandscan/bandscan_controls.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -7,6 +8,7 @@
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QImageWriter>
 #include <QPainter>

@@ -1,13 +1,15 @@
 #include "bandscan/spectrum_view.h"
 
-#include "activity/lockouts.h"
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/scan_plan.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
 #include "panel/status_display.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,13 +65,10 @@ void drawGrid(PictureBox* p, const ViewState& v) {
 }
 
 void drawChannelMarks(Station& st, PictureBox* p) {
-    const auto& table = st.channels.channelTable;
-    const int last = std::min(st.channels.channelCount, int(table.size()) - 1);
-    for (int row = 0; row <= last; ++row) {
-        const ChannelRecord& c = table[std::size_t(row)];
-        if (c.frequencyMHz == 0) continue;
-        const double x = xOf(st.view, c.frequencyMHz);
-        p->line(x, 3800, x, kBaseline, c.recordSignal == 1 ? kChannelRecorded : kChannelListened);
+    if (!st.hooks.channelMarks) return;
+    for (const ChannelMark& c : st.hooks.channelMarks(st)) {
+        const double x = xOf(st.view, c.mhz);
+        p->line(x, 3800, x, kBaseline, c.recorded ? kChannelRecorded : kChannelListened);
     }
 }
 
@@ -143,7 +142,7 @@ void RedrawFrame(Station& st) {
     v.bandTop = 0;
     v.bandBottom = st.sweep.bandHeight;
     drawChannelMarks(st, ui.spectrum);
-    DrawLockoutMarks(st, *ui.spectrum);
+    if (st.hooks.drawLockoutMarks) st.hooks.drawLockoutMarks(st, *ui.spectrum);
     v.replayRow = 0;
     v.replayLastMHz = 0;
     st.timers.setEnabled(QStringLiteral("Timer10"), true);

@@ -1,17 +1,23 @@
 #include "bandscan/sweep_control.h"
 
-#include "activity/activity_feed.h"
+#include "bandscan/bandscan_controls.h"
+#include "bandscan/hold_recording.h"
 #include "bandscan/result_saving.h"
 #include "bandscan/spectrum_view.h"
-#include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
+#include "bandscan/sweep_state.h"
 #include "link/link_recovery.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QAbstractButton>
 
@@ -138,7 +144,7 @@ void PauseSweep(Station& st) {
     timer(st, "Timer7", false);
     timer(st, "Timer8", false);
     s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
 }
 
 void ResumeSweep(Station& st) {
@@ -164,7 +170,7 @@ void StopSweep(Station& st) {
     st.sweep.sweepActive = false;
     lockControls(st, false);
     setControlText(st.bandscanControls.startBox, QString());
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
 }
 
 void ResetSweep(Station& st) {
@@ -175,7 +181,7 @@ void ResetSweep(Station& st) {
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
     ClearResults(st);
     st.plan.freshStart = true;
 }
@@ -199,7 +205,7 @@ void EndOfScan(Station& st) {
     }
     stopMonitoring(st);
     s.sweepActive = false;
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());
 

@@ -1,19 +1,26 @@
 #include "bandscan/sweep_engine.h"
 
-#include "activity/activity_feed.h"
+#include "bandscan/bandscan_controls.h"
 #include "bandscan/hold_recording.h"
 #include "bandscan/spectrum_view.h"
+#include "bandscan/sweep_state.h"
 #include "link/command_set.h"
 #include "link/receiver_modes.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -37,6 +44,11 @@ const QColor kNoFileColour(0xFF, 0xC0, 0x40);
 void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
 
 double gain(const Station& st) { return st.view.levelGain == 0 ? 1 : st.view.levelGain; }
+
+// Tells the activity log a step the sweep decided.
+void heardStep(Station& st, double mhz, double level) {
+    if (st.hooks.sweepStepHeard) st.hooks.sweepStepHeard(st, mhz, level);
+}
 
 void tune(Station& st) {
     SplitFrequency(st.tuning);
@@ -354,11 +366,11 @@ Decision decideSteps(Station& st, bool final) {
         if (!t) continue;
         const HeardLevels::Heard h = heard.heard(id);
         // Locked out, a frequency counts as nothing heard: no entry, no hold, no auto-stop.
-        const double level = h.any() && !IsLockedOut(st, t->mhz) ? LevelOfPeak(st, h.peak) : 0;
+        const double level = h.any() && !LockedOutHere(st.hooks, st, t->mhz) ? LevelOfPeak(st, h.peak) : 0;
         const bool autoStop = !final && s.autoStopArmed;
         const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
         if ((autoStop && level > 1 / gain(st)) || (holds && level > threshold)) {
-            FeedSweepStep(st, t->mhz, level);
+            heardStep(st, t->mhz, level);
             if (!s.run.active || level > s.run.bestLevel) {
                 s.run.bestMHz = t->mhz;
                 s.run.bestLevel = level;
@@ -375,12 +387,12 @@ Decision decideSteps(Station& st, bool final) {
             // hold rather than ending at this edge of it.
             ++decided;
             outcome = actOnRun(st, autoStop, t->mhz);
-            FeedSweepStep(st, t->mhz, level);
+            heardStep(st, t->mhz, level);
             // The steps tuned after it are stepped again after a stop.
             if (outcome == Decision::AutoStopped) decided = s.pendingSteps.size();
             break;
         }
-        FeedSweepStep(st, t->mhz, level);
+        heardStep(st, t->mhz, level);
     }
     s.pendingSteps.erase(s.pendingSteps.begin(), s.pendingSteps.begin() + std::ptrdiff_t(decided));
     if (final) flushRun(st);
@@ -517,7 +529,7 @@ void HoldTick(Station& st) {
             resumeAboveStepped(st);
         }
     }
-    if (s.holdState == 1) FeedHold(st);
+    if (s.holdState == 1 && st.hooks.holdTicked) st.hooks.holdTicked(st);
     if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil) finishHold(st);
     if (s.holdState == 0) handBackToStep(st);
 }
@@ -535,7 +547,7 @@ void AutoStopStep(Station& st) {
     timer(st, "Timer3", false);
     StoreResult(st, f, std::exchange(s.autoStopLevel, 0), kMarkerRowLimit, false);
     for (const ResultCell& c : std::exchange(s.afterAutoStop, {})) storeHeard(st, c.frequencyMHz, c.level);
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
     st.bandscanControls.startButton->setEnabled(true);
     ShowSweepFrequency(st, f, QStringLiteral("Mгц"));
     setControlText(st.bandscanControls.sweepFrequencyBox, generalNumber(f));

@@ -2,12 +2,14 @@
 
 #include "channels/channel_controls.h"
 #include "channels/channel_list.h"
+#include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "link/receiver_modes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

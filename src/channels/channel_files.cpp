@@ -4,6 +4,7 @@
 #include "channels/channel_editing.h"
 #include "channels/channel_formats.h"
 #include "channels/channel_list.h"
+#include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,7 @@
 #include "channels/channel_list.h"
 
 #include "channels/channel_controls.h"
+#include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"

@@ -1,11 +1,14 @@
 #include "channels/channel_scan.h"
 
-#include "activity/activity_feed.h"
 #include "channels/channel_controls.h"
+#include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "link/command_set.h"
 #include "link/link_recovery.h"
 #include "link/receiver_modes.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
+#include "panel/seek_loop.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -13,10 +16,14 @@
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
-#include "panel/seek_loop.h"
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/wave_in.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -257,7 +264,7 @@ void PauseChannelScan(Station& st) {
         s.skipSignalTest = 1; // the channel is passed, as after a recording's end
     }
     s.signalTicks = 0;
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
 }
 
 void ResumeChannelScan(Station& st) {
@@ -279,7 +286,7 @@ void StopChannelScan(Station& st) {
     st.channels.scan.extendedScan = 0;
     st.recorder.autoRecordActive = 0;
     stopRecording(st);
-    FinishActivity(st);
+    OperationStopped(st.hooks, st);
 }
 
 void ChannelScanStep(Station& st) {
@@ -301,10 +308,10 @@ void ChannelScanStep(Station& st) {
         s.judgedUntilMs = qint64(st.heardLevels.capturedUntilMs());
     }
     s.signalThisTick = 0;
-    FeedChannelScan(st, level);
+    if (st.hooks.channelHeard) st.hooks.channelHeard(st, level);
 
     const double gain = st.view.levelGain == 0 ? 1 : st.view.levelGain;
-    if (s.skipSignalTest == 0 && level > kSignalFactor / gain && !ChannelLockedOut(st)) {
+    if (s.skipSignalTest == 0 && level > kSignalFactor / gain && !(st.hooks.channelLockedOut && st.hooks.channelLockedOut(st))) {
         ++s.signalTicks;
         s.signalThisTick = 1;
         if (s.signalTicks > kStepsBeforeRecording && rec.autoRecordActive == 0) {

@@ -5,6 +5,7 @@
 #include "channels/channel_files.h"
 #include "channels/channel_list.h"
 #include "channels/channel_scan.h"
+#include "channels/channel_state.h"
 #include "platform/context_menu.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace zorvan {
 
@@ -94,6 +96,18 @@ void wireChannels(Station& st) {
 
     st.timers.setHandler(QStringLiteral("Timer5"), [&st] { ChannelScanStep(st); });
     st.timers.setHandler(QStringLiteral("Timer11"), [&st] { ChannelScanResume(st); });
+
+    // The channels' marks on the spectrum: every row with a frequency.
+    st.hooks.channelMarks = [](const Station& s) {
+        std::vector<ChannelMark> marks;
+        const auto& table = s.channels.channelTable;
+        const int last = std::min(s.channels.channelCount, int(table.size()) - 1);
+        for (int row = 0; row <= last; ++row) {
+            const ChannelRecord& c = table[std::size_t(row)];
+            if (c.frequencyMHz != 0) marks.push_back({c.frequencyMHz, c.recordSignal == 1});
+        }
+        return marks;
+    };
 }
 
 } // namespace zorvan

@@ -1,9 +1,11 @@
 #include "link/command_set.h"
 
 #include "link/receiver_modes.h"
+#include "link/serial_port.h"
 #include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "recorder/heard_levels.h"
 #include "station/station.h"
 
 #include <algorithm>

@@ -3,7 +3,11 @@
 #include "link/command_set.h"
 #include "link/link_state.h"
 #include "link/receiver_connection.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "platform/dialogs.h"
+#include "recorder/recorder_state.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,12 @@
 #include "link/command_set.h"
 #include "link/link_recovery.h"
 #include "link/link_state.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QThread>
 

@@ -1,10 +1,14 @@
 #include "panel/frequency_entry.h"
 
+#include "link/tuning_state.h"
 #include "panel/status_display.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <optional>
 

@@ -1,8 +1,10 @@
 #include "panel/levels_antenna.h"
 
 #include "link/command_set.h"
+#include "link/serial_port.h"
 #include "panel/status_display.h"
 #include "platform/number_text.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QWidget>

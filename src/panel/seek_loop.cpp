@@ -1,18 +1,23 @@
 #include "panel/seek_loop.h"
 
-#include "activity/activity_feed.h"
+#include "link/command_set.h"
+#include "link/tuning_state.h"
 #include "panel/frequency_entry.h"
 #include "panel/status_display.h"
-#include "link/command_set.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/heard_levels.h"
 #include "recorder/heard_now.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/wave_in.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <utility>
 
@@ -48,7 +53,7 @@ void stopOnHeardStep(Station& st) {
         const HeardLevels::Tune* tune = heard.tune(tunes[decided]);
         // A signal on a locked-out frequency does not stop the seek.
         if (tune && heardAboveNothing(st, heard.heard(tunes[decided])) &&
-            !IsLockedOut(st, tune->mhz)) {
+            !LockedOutHere(st.hooks, st, tune->mhz)) {
             t.seekDirection = 0;
             t.tuneMHz = tune->mhz;
             tunes.clear();
@@ -65,7 +70,7 @@ void stayOnHeardStart(Station& st) {
     const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
     const qint64 latestFromMs = qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs;
     if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start, latestFromMs)) &&
-        !IsLockedOut(st, st.tuning.tuneMHz))
+        !LockedOutHere(st.hooks, st, st.tuning.tuneMHz))
         st.tuning.seekDirection = 0;
 }
 
@@ -154,7 +159,7 @@ void SeekTick(Station& st) {
     t.tuneMHz = roundToKHz(t.tuneMHz);
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
-    FeedSeek(st);
+    if (st.hooks.seekTicked) st.hooks.seekTicked(st);
 }
 
 void DrawTuningMark(Station& st) {

@@ -1,12 +1,16 @@
 #include "panel/status_display.h"
 
 #include "link/command_set.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QFont>
 #include <cmath>

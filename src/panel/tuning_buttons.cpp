@@ -1,7 +1,11 @@
 #include "panel/tuning_buttons.h"
 
 #include "link/receiver_modes.h"
+#include "link/tuning_state.h"
 #include "panel/status_display.h"
+#include "recorder/heard_levels.h"
+#include "recorder/recorder_state.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QWidget>

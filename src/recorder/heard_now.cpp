@@ -1,7 +1,10 @@
 #include "recorder/heard_now.h"
 
 #include "platform/clock.h"
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 namespace zorvan {

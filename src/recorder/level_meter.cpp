@@ -1,12 +1,16 @@
 #include "recorder/level_meter.h"
 
 #include "link/command_set.h"
+#include "link/tuning_state.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
+#include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
 #include "recorder/sound_recovery.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <cmath>
 #include <cstring>

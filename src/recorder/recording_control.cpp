@@ -1,11 +1,14 @@
 #include "recorder/recording_control.h"
 
+#include "link/tuning_state.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,13 @@
 #include "recorder/sound_recovery.h"
 
 #include "link/link_recovery.h"
+#include "link/link_state.h"
+#include "link/tuning_state.h"
 #include "platform/clock.h"
+#include "recorder/heard_levels.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
+#include "station/panel_state.h"
 #include "station/station.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,10 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/picture_box.h"
+#include "recorder/recorder_state.h"
 #include "recorder/settings_file.h"
 #include "recorder/sound_recovery.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "recorder/recorder_state.h"
 #include "remote/rigctl_server.h"
 #include "remote/station_rig.h"
 #include "station/station.h"

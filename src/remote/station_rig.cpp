@@ -1,14 +1,21 @@
 #include "remote/station_rig.h"
 
+#include "bandscan/sweep_state.h"
+#include "channels/channel_state.h"
 #include "link/link_recovery.h"
 #include "link/receiver_modes.h"
+#include "link/serial_port.h"
+#include "link/tuning_state.h"
 #include "panel/frequency_entry.h"
 #include "panel/levels_antenna.h"
 #include "panel/tuning_buttons.h"
 #include "platform/box_gate.h"
 #include "platform/number_text.h"
 #include "recorder/heard_now.h"
+#include "recorder/recorder_state.h"
+#include "station/panel_state.h"
 #include "station/station.h"
+#include "station/view_state.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>

@@ -1,19 +1,9 @@
 #pragma once
 
-#include "activity/activity_state.h"
-#include "bandscan/bandscan_controls.h"
-#include "bandscan/view_state.h"
-#include "channels/channel_state.h"
-#include "link/link_state.h"
-#include "link/serial_port.h"
-#include "link/tuning_state.h"
-#include "panel/panel_state.h"
 #include "platform/controls.h"
 #include "platform/services.h"
 #include "platform/timer_table.h"
-#include "recorder/heard_levels.h"
-#include "recorder/recorder_state.h"
-#include "recorder/wave_in.h"
+#include "station/station_hooks.h"
 
 #include <QString>
 
@@ -21,36 +11,48 @@ class QWidget;
 
 namespace zorvan {
 
+struct TuningState;
+struct LinkState;
+struct PanelState;
+struct ViewState;
+struct PlanState;
+struct SweepState;
+struct BandScanControls;
+struct ChannelState;
+struct RecorderState;
+class HeardLevels;
+struct ActivityState;
+class SerialPort;
+class WaveIn;
+
 // The one station object: every piece of shared state, the modules that own a
 // device, and the window's controls and timers. Procedures take it by reference.
+// It only refers to the subsystems' state, which lives with its owner (the
+// window); a procedure includes the state it uses, so no subsystem depends on
+// another through this header.
 struct Station {
-    Station(Services s, Controls& c, TimerTable& t, QWidget* w)
-        : services(s), controls(c), timers(t), window(w), serialPort(s.serial), waveIn(s.audio, s.dialogs, w, caption) {
-        waveIn.onMonitorSound = [this](const qint16* samples, int frames, int channels, int rate, qint64 atMs) {
-            heardLevels.captured(samples, frames, channels, rate, atMs);
-        };
-    }
-
     Services services;
     Controls& controls;
     TimerTable& timers;
     QWidget* window;      // the main window
     QString caption;      // the window caption as set at start-up
 
-    TuningState tuning;
-    LinkState link;
-    PanelState panel;
-    ViewState view;
-    PlanState plan;
-    SweepState sweep;
-    BandScanControls bandscanControls; // resolved by wireBandscan
-    ChannelState channels;
-    RecorderState recorder;
-    HeardLevels heardLevels; // what was tuned when, and the sound heard on it
-    ActivityState activity;
+    TuningState& tuning;
+    LinkState& link;
+    PanelState& panel;
+    ViewState& view;
+    PlanState& plan;
+    SweepState& sweep;
+    BandScanControls& bandscanControls; // resolved by wireBandscan
+    ChannelState& channels;
+    RecorderState& recorder;
+    HeardLevels& heardLevels; // what was tuned when, and the sound heard on it
+    ActivityState& activity;
 
-    SerialPort serialPort; // the serial channel module
-    WaveIn waveIn;         // the capture module
+    SerialPort& serialPort; // the serial channel module
+    WaveIn& waveIn;         // the capture module
+
+    StationHooks hooks; // what the operations tell the parts above them
 };
 
 } // namespace zorvan

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/station_hub.h"
 #include "bandscan/result_table.h"
 #include "panel/panel_rig.h"
-#include "station/station.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

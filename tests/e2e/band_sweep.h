@@ -5,7 +5,7 @@
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "e2e/sim_rig.h"
-#include "station/station.h"
+#include "app/station_hub.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "e2e/sim_rig.h"
 
+#include "app/station_hub.h"
 #include "platform/audio_input.h"
 #include "platform/picture_box.h"
 #include "platform/serial_device.h"
-#include "station/station.h"
 
 #include <QApplication>
 #include <QComboBox>

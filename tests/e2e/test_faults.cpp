@@ -2,8 +2,8 @@
 // sound server stops under a running capture or is killed and started again.
 // The station must keep working.
 #include "e2e/sim_rig.h"
+#include "app/station_hub.h"
 #include "recorder/capture_rig.h"
-#include "station/station.h"
 #include "support/manual_recording.h"
 
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Real capture: a 1 kHz tone played into the PulseAudio null sink "rx" is
 // captured from its remapped monitor, the default source.
 #include "app/main_window.h"
+#include "app/station_hub.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/picture_box.h"
 #include "recorder/level_meter.h"
-#include "station/station.h"
 #include "support/fake_audio_input.h"
 #include "support/fake_serial_device.h"
 

@@ -2,10 +2,10 @@
 // client, model 2) and raw sockets as the control programs write them, against
 // the station on the simulated receiver's pseudo-terminal.
 #include "e2e/sim_rig.h"
+#include "app/station_hub.h"
 #include "platform/controls.h"
 #include "remote/remote_control.h"
 #include "remote/rig_client.h"
-#include "station/station.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -7,10 +7,10 @@
 #include "bandscan/sweep_engine.h"
 #include "e2e/band_sweep.h"
 #include "e2e/sim_rig.h"
+#include "app/station_hub.h"
 #include "platform/controls.h"
 #include "recorder/recording_control.h"
 #include "sim/band.h"
-#include "station/station.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The receiver's line goes away and comes back: the station notices, pauses,
 // retries quietly and restores the receiver's tuning when the device returns.
+#include "app/station_hub.h"
 #include "link/link_recovery.h"
-#include "station/station.h"
 #include "support/window_rig.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/station_hub.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/timer_table.h"
-#include "station/station.h"
 #include "support/fake_audio_input.h"
 
 #include <QByteArray>

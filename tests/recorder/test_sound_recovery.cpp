@@ -1,12 +1,12 @@
 // The sound server goes away under the station and comes back: the station
 // says so in its caption, keeps what a recording held, waits with its scans
 // and tries a fresh stream every 2 s until sound comes in again.
+#include "app/station_hub.h"
 #include "bandscan/bandscan_rig.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
 #include "recorder/sound_recovery.h"
-#include "station/station.h"
 #include "support/manual_recording.h"
 #include "support/receiver_sound.h"
 #include "support/window_rig.h"

@@ -4,12 +4,12 @@
 // seconds what the screen shows is saved as a PNG.
 // Run under an X server (tools/screenshot_demo.sh starts Xvfb).
 #include "app/main_window.h"
+#include "app/station_hub.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/picture_box.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
-#include "station/station.h"
 #include "support/operator_input.h"
 #include "support/screenshot.h"
 
