@@ -120,8 +120,8 @@ void FeedHold(Station& st) {
 
 void FeedSeek(Station& st) {
     // The sweep and the channel scan feed their own.
-    if (st.sweep.sweepActive || st.timers.isEnabled(QStringLiteral("Timer5")) ||
-        st.timers.isEnabled(QStringLiteral("Timer11")))
+    if (st.sweep.sweepActive || st.timer.channelStep.isEnabled() ||
+        st.timer.channelResume.isEnabled())
         return;
     ActivityState& a = st.activity;
     const bool seeking = st.tuning.seekDirection != 0;

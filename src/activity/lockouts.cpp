@@ -37,7 +37,7 @@ void saveAndTell(Station& st, const std::function<bool(const QString&, QString&)
         a.statusText = done;
     else
         a.statusText = done + QStringLiteral(" (не сохранено: ") + error + QLatin1Char(')');
-    st.timers.setEnabled(QStringLiteral("Timer1"), true); // the marks
+    st.timer.redraw.setEnabled(true); // the marks
     if (a.lockoutsChanged) a.lockoutsChanged();
 }
 

@@ -74,9 +74,9 @@ void applyEnabled(Station& st, Set EnableRow::*column) {
     }
 }
 
-void setTimers(Station& st, std::initializer_list<const char*> on, std::initializer_list<const char*> off) {
-    for (const char* t : on) st.timers.setEnabled(t, true);
-    for (const char* t : off) st.timers.setEnabled(t, false);
+void setTimers(std::initializer_list<TimerHandle> on, std::initializer_list<TimerHandle> off) {
+    for (const TimerHandle& t : on) t.setEnabled(true);
+    for (const TimerHandle& t : off) t.setEnabled(false);
 }
 
 void show(Station& st, const char* frame, bool visible) { st.controls.get<QWidget>(frame)->setVisible(visible); }
@@ -101,12 +101,12 @@ void ShowManualControlTab(Station& st) {
     endAutomaticRecording(st);
     // Text13 keeps showing the folder chosen last.
     st.recorder.audioFolder = defaultAudioFolder();
-    setTimers(st, {"Timer1", "Timer4"}, {"Timer2", "Timer6", "Timer5"});
+    setTimers({st.timer.redraw, st.timer.levelBar}, {st.timer.seek, st.timer.idle, st.timer.channelStep});
     show(st, "Frame1", true);
     show(st, "Frame3", false);
     show(st, "Frame5", false);
     show(st, "Frame4", false);
-    st.timers.setEnabled("Timer9", false);
+    st.timer.autoStop.setEnabled(false);
     applyEnabled(st, &EnableRow::tab1);
     antennaOff(st);
 }
@@ -114,20 +114,20 @@ void ShowManualControlTab(Station& st) {
 void ShowChannelScanTab(Station& st) {
     endAutomaticRecording(st);
     antennaOff(st);
-    setTimers(st, {"Timer4", "Timer1"}, {"Timer2"});
+    setTimers({st.timer.levelBar, st.timer.redraw}, {st.timer.seek});
     show(st, "Frame3", true);
     show(st, "Frame5", false);
-    setTimers(st, {}, {"Timer6", "Timer5"});
+    setTimers({}, {st.timer.idle, st.timer.channelStep});
     applyEnabled(st, &EnableRow::tab2);
     show(st, "Frame4", false);
     show(st, "Frame1", true);
     ShowChannelPage(st, kPanelPage);
-    st.timers.setEnabled("Timer9", false);
+    st.timer.autoStop.setEnabled(false);
 }
 
 void ReceiverControlMode(Station& st) {
     endAutomaticRecording(st);
-    setTimers(st, {"Timer2", "Timer1"}, {"Timer3"});
+    setTimers({st.timer.seek, st.timer.redraw}, {st.timer.sweepStep});
     applyEnabled(st, &EnableRow::receiverControl);
     antennaOff(st);
     st.recorder.autoRecordEnabled = 0;
@@ -136,7 +136,7 @@ void ReceiverControlMode(Station& st) {
 
 void RangeScanMode(Station& st) {
     endAutomaticRecording(st);
-    setTimers(st, {"Timer1"}, {"Timer3", "Timer2"});
+    setTimers({st.timer.redraw}, {st.timer.sweepStep, st.timer.seek});
     st.controls.get<PictureBox>("Picture3")->clear();
     applyEnabled(st, &EnableRow::rangeScan);
     // The table a stopped sweep left can still be saved after a switch.

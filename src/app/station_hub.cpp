@@ -1,5 +1,7 @@
 #include "app/station_hub.h"
 
+#include "app/window_timers.h"
+
 namespace zorvan {
 
 StationHub::StationHub(Services s, Controls& c, TimerTable& t, QWidget* w)
@@ -7,6 +9,7 @@ StationHub::StationHub(Services s, Controls& c, TimerTable& t, QWidget* w)
       station{.services = s,
               .controls = c,
               .timers = t,
+              .timer = FindStationTimers(t),
               .window = w,
               .caption = {},
               .tuning = tuning,

@@ -34,4 +34,26 @@ void addWindowTimers(TimerTable& timers) {
     timers.slowWhenIdle("Timer4", kIdleTickMs);
 }
 
+StationTimers FindStationTimers(TimerTable& t) {
+    const auto h = [&t](const char* name) { return t.handle(QString::fromLatin1(name)); };
+    return {
+        .replies = h("TMRComm"),
+        .recorderTick = h("tmrTimer"),
+        .redraw = h("Timer1"),
+        .replay = h("Timer10"),
+        .seek = h("Timer2"),
+        .sweepStep = h("Timer3"),
+        .levelBar = h("Timer4"),
+        .channelStep = h("Timer5"),
+        .idle = h("Timer6"),
+        .hold = h("Timer7"),
+        .endOfScan = h("Timer8"),
+        .autoStop = h("Timer9"),
+        .channelResume = h("Timer11"),
+        .relink = h("tmrRelink"),
+        .soundRetry = h("tmrSoundRetry"),
+        .soundWatch = h("tmrSoundWatch"),
+    };
+}
+
 } // namespace zorvan

@@ -73,7 +73,7 @@ void ManualSave(Station& st) {
     if (st.recorder.monitoringActive) {
         st.waveIn.StopMonitoring();
         st.recorder.monitoringActive = false;
-        st.timers.setEnabled(QStringLiteral("tmrTimer"), false);
+        st.timer.recorderTick.setEnabled(false);
     }
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;

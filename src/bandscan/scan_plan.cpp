@@ -61,7 +61,7 @@ void emptyBox(QWidget* box, double& value) {
     value = 0;
 }
 
-void stopStepTimer(Station& st) { st.timers.setEnabled(QStringLiteral("Timer3"), false); }
+void stopStepTimer(Station& st) { st.timer.sweepStep.setEnabled(false); }
 
 } // namespace
 

@@ -73,8 +73,8 @@ void drawChannelMarks(Station& st, PictureBox* p) {
 }
 
 void stopReplay(Station& st) {
-    st.timers.setEnabled(QStringLiteral("Timer10"), false);
-    st.timers.setEnabled(QStringLiteral("Timer1"), false);
+    st.timer.replay.setEnabled(false);
+    st.timer.redraw.setEnabled(false);
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void ComputeViewGeometry(ViewState& v) {
     v.gridStepMHz = g;
 }
 
-void RequestRedraw(Station& st) { st.timers.setEnabled(QStringLiteral("Timer1"), true); }
+void RequestRedraw(Station& st) { st.timer.redraw.setEnabled(true); }
 
 void RedrawFrame(Station& st) {
     const BandScanControls& ui = st.bandscanControls;
@@ -145,8 +145,8 @@ void RedrawFrame(Station& st) {
     if (st.hooks.drawLockoutMarks) st.hooks.drawLockoutMarks(st, *ui.spectrum);
     v.replayRow = 0;
     v.replayLastMHz = 0;
-    st.timers.setEnabled(QStringLiteral("Timer10"), true);
-    st.timers.setEnabled(QStringLiteral("Timer1"), false);
+    st.timer.replay.setEnabled(true);
+    st.timer.redraw.setEnabled(false);
 }
 
 void ReplayResults(Station& st) {

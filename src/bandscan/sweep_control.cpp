@@ -25,8 +25,6 @@ namespace zorvan {
 
 namespace {
 
-void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
-
 void noPlanMessage(Station& st) {
     st.services.dialogs->message(QStringLiteral("задайте параметры сканирования"), MessageIcon::Warning, st.caption);
 }
@@ -52,8 +50,8 @@ void lockControls(Station& st, bool locked, bool keepEndOfScanOnes = false) {
 // The running part of a start, shared with the end of scan's restart.
 void runSweep(Station& st) {
     PlanState& plan = st.plan;
-    timer(st, "tmrTimer", true);
-    timer(st, "Timer3", true);
+    st.timer.recorderTick.setEnabled(true);
+    st.timer.sweepStep.setEnabled(true);
     EnsureLevelMonitoring(st);
     if (plan.freshStart) {
         plan.freshStart = false;
@@ -126,7 +124,7 @@ void StartSweep(Station& st) {
     LeaveAutoStop(st);
     // A start never clears the table: "сброс", a save and the end of scan
     // begin a new scan; anything else is a resume.
-    timer(st, "Timer9", false);
+    st.timer.autoStop.setEnabled(false);
     BeginAutomaticRecordings(st);
     startFirstPass(st);
 }
@@ -134,23 +132,23 @@ void StartSweep(Station& st) {
 void PauseSweep(Station& st) {
     SweepState& s = st.sweep;
     const bool stepping =
-        st.timers.isEnabled(QStringLiteral("Timer3")) || st.timers.isEnabled(QStringLiteral("Timer7"));
-    const bool ending = st.timers.isEnabled(QStringLiteral("Timer8"));
+        st.timer.sweepStep.isEnabled() || st.timer.hold.isEnabled();
+    const bool ending = st.timer.endOfScan.isEnabled();
     if (!stepping && !ending) return;
     // A hold on a dead line would record silence: it ends, the sweep going on after it.
     if (s.holdState != 0) EndHoldByOperator(st);
     RewindUnheardSteps(st);
-    timer(st, "Timer3", false);
-    timer(st, "Timer7", false);
-    timer(st, "Timer8", false);
+    st.timer.sweepStep.setEnabled(false);
+    st.timer.hold.setEnabled(false);
+    st.timer.endOfScan.setEnabled(false);
     s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
     OperationStopped(st.hooks, st);
 }
 
 void ResumeSweep(Station& st) {
     SweepState& s = st.sweep;
-    if (s.pausedTimers & 1) timer(st, "Timer3", true);
-    if (s.pausedTimers & 2) timer(st, "Timer8", true);
+    if (s.pausedTimers & 1) st.timer.sweepStep.setEnabled(true);
+    if (s.pausedTimers & 2) st.timer.endOfScan.setEnabled(true);
     s.pausedTimers = 0;
 }
 
@@ -158,14 +156,14 @@ void StopSweep(Station& st) {
     SettleSweep(st);
     // Stopped means stopped: an end of scan that the settled entries (or the
     // last pass) switched on waits for the next "пуск", whose steps switch it on again.
-    timer(st, "Timer8", false);
+    st.timer.endOfScan.setEnabled(false);
     st.sweep.pausedTimers = 0;
     EndLinkRetries(st);
-    timer(st, "Timer7", false);
+    st.timer.hold.setEnabled(false);
     st.sweep.autoStopArmed = false;
     SetLamp(st, false);
     StopHoldRecording(st);
-    timer(st, "Timer3", false);
+    st.timer.sweepStep.setEnabled(false);
     stopMonitoring(st);
     st.sweep.sweepActive = false;
     lockControls(st, false);
@@ -177,7 +175,7 @@ void ResetSweep(Station& st) {
     SettleSweep(st);
     RequestRedraw(st);
     RewindPasses(st);
-    if (st.recorder.monitoringActive) timer(st, "tmrTimer", false);
+    if (st.recorder.monitoringActive) st.timer.recorderTick.setEnabled(false);
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
@@ -192,14 +190,14 @@ void EndOfScan(Station& st) {
     SweepState& s = st.sweep;
     PlanState& plan = st.plan;
     SettleSweep(st);
-    timer(st, "Timer8", false);
-    timer(st, "Timer3", false);
+    st.timer.endOfScan.setEnabled(false);
+    st.timer.sweepStep.setEnabled(false);
     SetLamp(st, false);
     if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil)
         StopHoldRecording(st);
     // A hold begun but not yet recording would otherwise survive into the restart.
     if (s.holdState == 2) {
-        timer(st, "Timer7", false);
+        st.timer.hold.setEnabled(false);
         s.holdState = 0;
         s.holdUntilOperator = false;
     }

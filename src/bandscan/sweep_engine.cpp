@@ -41,8 +41,6 @@ const QColor kDigitsGreen(0x80, 0xFF, 0x80);
 const QColor kLogColour(0xC0, 0xFF, 0xFF);
 const QColor kNoFileColour(0xFF, 0xC0, 0x40);
 
-void timer(Station& st, const char* name, bool on) { st.timers.setEnabled(QString::fromLatin1(name), on); }
-
 double gain(const Station& st) { return st.view.levelGain == 0 ? 1 : st.view.levelGain; }
 
 // Tells the activity log a step the sweep decided.
@@ -73,8 +71,8 @@ void beginHold(Station& st, int holdCode) {
     s.holdUntilOperator = holdCode == kHoldUntilOperator;
     s.holdUntil = st.services.clock->dayNumber() + s.holdUnits * kHoldUnitDays;
     s.hitCount = 0;
-    timer(st, "Timer7", true);
-    timer(st, "Timer3", false);
+    st.timer.hold.setEnabled(true);
+    st.timer.sweepStep.setEnabled(false);
     // "пуск" ends a hold that waits for the operator.
     if (s.holdUntilOperator) st.bandscanControls.startButton->setEnabled(true);
 }
@@ -89,8 +87,8 @@ void finishHold(Station& st) {
 }
 
 void handBackToStep(Station& st) {
-    timer(st, "Timer3", true);
-    timer(st, "Timer7", false);
+    st.timer.sweepStep.setEnabled(true);
+    st.timer.hold.setEnabled(false);
 }
 
 // The range after the current one; past the last range the pass is over.
@@ -106,8 +104,8 @@ void switchRange(Station& st) {
         s.bandHeight = double(3000 / s.passCount);
         st.recorder.signalLevel = kPassMarkerLevel;
         StoreResult(st, st.tuning.tuneMHz, kPassMarkerLevel, kMarkerRowLimit, false);
-        if (s.bandHeight < 20) timer(st, "Timer8", true);
-        timer(st, "Timer1", true);
+        if (s.bandHeight < 20) st.timer.endOfScan.setEnabled(true);
+        st.timer.redraw.setEnabled(true);
     }
     LoadRange(st, plan.currentRange);
     s.rangeSwitched = true;
@@ -183,7 +181,7 @@ void StoreResult(Station& st, double frequencyMHz, double level, int rowLimit, b
     // Looked at on every store, not only where a row is completed: a row
     // completed by a pass marker (whose limit is higher) would otherwise let
     // the ordinary entries run a whole row past their limit.
-    if (s.resultRow > rowLimit) timer(st, "Timer8", true);
+    if (s.resultRow > rowLimit) st.timer.endOfScan.setEnabled(true);
 }
 
 void ShowSweepFrequency(Station& st, double frequencyMHz, const QString& unit) {
@@ -342,8 +340,8 @@ Decision actOnRun(Station& st, bool autoStop, double lastDecidedMHz) {
     st.tuning.tuneMHz = run.bestMHz;
     st.recorder.signalLevel = run.bestLevel;
     s.autoStopLevel = run.bestLevel;
-    timer(st, "Timer3", false);
-    timer(st, "Timer9", true);
+    st.timer.sweepStep.setEnabled(false);
+    st.timer.autoStop.setEnabled(true);
     return Decision::AutoStopped;
 }
 
@@ -450,9 +448,9 @@ void SweepStep(Station& st) {
     const double step = plan.activeRange.stepMHz;
 
     st.bandscanControls.stopButton->setEnabled(true);
-    timer(st, "Timer8", false);
-    timer(st, "Timer7", false);
-    if (s.bandHeight < 20) timer(st, "Timer8", true);
+    st.timer.endOfScan.setEnabled(false);
+    st.timer.hold.setEnabled(false);
+    if (s.bandHeight < 20) st.timer.endOfScan.setEnabled(true);
     SetLamp(st, false);
     st.bandscanControls.positionStrip->clear();
 
@@ -511,7 +509,7 @@ void SweepStep(Station& st) {
 void HoldTick(Station& st) {
     SweepState& s = st.sweep;
     double& f = st.tuning.tuneMHz;
-    timer(st, "Timer3", false);
+    st.timer.sweepStep.setEnabled(false);
     SetLamp(st, true);
     f = roundToKHz(f);
     ShowSweepFrequency(st, f, QStringLiteral("Mгц!"));
@@ -519,10 +517,10 @@ void HoldTick(Station& st) {
 
     if (s.holdState == 2) {
         // Off while the capture module may show a message box, so its event loop cannot tick again.
-        timer(st, "Timer7", false);
+        st.timer.hold.setEnabled(false);
         if (StartHoldRecording(st)) {
             s.holdState = 1;
-            timer(st, "Timer7", true);
+            st.timer.hold.setEnabled(true);
         } else {
             s.holdState = 0;
             SetLamp(st, false);
@@ -544,7 +542,7 @@ void EndHoldByOperator(Station& st) {
 void AutoStopStep(Station& st) {
     double& f = st.tuning.tuneMHz;
     SweepState& s = st.sweep;
-    timer(st, "Timer3", false);
+    st.timer.sweepStep.setEnabled(false);
     StoreResult(st, f, std::exchange(s.autoStopLevel, 0), kMarkerRowLimit, false);
     for (const ResultCell& c : std::exchange(s.afterAutoStop, {})) storeHeard(st, c.frequencyMHz, c.level);
     OperationStopped(st.hooks, st);
@@ -554,7 +552,7 @@ void AutoStopStep(Station& st) {
     // The receiver stays on what was heard; "пуск" steps on above the run.
     f = roundToKHz(f);
     tune(st);
-    timer(st, "Timer9", false);
+    st.timer.autoStop.setEnabled(false);
 }
 
 void LeaveAutoStop(Station& st) {

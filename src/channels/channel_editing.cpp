@@ -57,7 +57,7 @@ void ReportChannelTableFull(Station& st) {
                                  MessageIcon::Warning, st.caption);
 }
 
-void RequestSpectrumRedraw(Station& st) { st.timers.setEnabled(QStringLiteral("Timer1"), true); }
+void RequestSpectrumRedraw(Station& st) { st.timer.redraw.setEnabled(true); }
 
 void ChooseEditorMode(Station& st, int button) {
     // The buttons stand in the scan plan's order of modes; the name shown keeps a leading space.

@@ -189,7 +189,7 @@ void startRecording(Station& st) {
     const int rate = int(leadingNumber(controlText(st.controls.get<QWidget>(QStringLiteral("cmbFrequency")))));
     const int mode = st.controls.get<QComboBox>(QStringLiteral("cmbOutMode"))->currentIndex();
     // A failure shows a message box, whose event loop must not run another step.
-    st.timers.setEnabled(QStringLiteral("Timer5"), false);
+    st.timer.channelStep.setEnabled(false);
     QString failure;
     if (!st.waveIn.StartRecording(1, bits, rate, mode, path, &failure)) {
         DisableRecording(st);
@@ -234,13 +234,13 @@ QString ScanRecordingName(const QString& folder, const QString& date, const QStr
 
 void StartChannelScan(Station& st, bool extended) {
     const ChannelControls& ui = *st.channels.ui;
-    if (!extended) st.timers.setEnabled(QStringLiteral("Timer2"), false);
+    if (!extended) st.timer.seek.setEnabled(false);
     lockEditing(st, false);
     ui.scanStart->setEnabled(false);
     buildScanList(st.channels);
     BeginAutomaticRecordings(st);
-    st.timers.setEnabled(QStringLiteral("Timer5"), true);
-    if (!extended) st.timers.setEnabled(QStringLiteral("tmrTimer"), true);
+    st.timer.channelStep.setEnabled(true);
+    if (!extended) st.timer.recorderTick.setEnabled(true);
     // Without monitoring the level would stand still: the scan would be deaf
     // or record on every channel.
     EnsureLevelMonitoring(st);
@@ -252,11 +252,11 @@ void ScanFolderChanged(Station& st) { st.channels.scan.recordFailureReported = f
 
 void PauseChannelScan(Station& st) {
     ChannelScanState& s = st.channels.scan;
-    const int running = (st.timers.isEnabled(QStringLiteral("Timer5")) ? 1 : 0) |
-                        (st.timers.isEnabled(QStringLiteral("Timer11")) ? 2 : 0);
+    const int running = (st.timer.channelStep.isEnabled() ? 1 : 0) |
+                        (st.timer.channelResume.isEnabled() ? 2 : 0);
     if (running == 0) return;
-    st.timers.setEnabled(QStringLiteral("Timer5"), false);
-    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    st.timer.channelStep.setEnabled(false);
+    st.timer.channelResume.setEnabled(false);
     s.pausedTimers = running;
     if (st.recorder.autoRecordActive == 1) {
         stopRecording(st);
@@ -269,8 +269,8 @@ void PauseChannelScan(Station& st) {
 
 void ResumeChannelScan(Station& st) {
     ChannelScanState& s = st.channels.scan;
-    if (s.pausedTimers & 1) st.timers.setEnabled(QStringLiteral("Timer5"), true);
-    if (s.pausedTimers & 2) st.timers.setEnabled(QStringLiteral("Timer11"), true);
+    if (s.pausedTimers & 1) st.timer.channelStep.setEnabled(true);
+    if (s.pausedTimers & 2) st.timer.channelResume.setEnabled(true);
     s.pausedTimers = 0;
 }
 
@@ -279,8 +279,8 @@ void StopChannelScan(Station& st) {
     EndLinkRetries(st);
     const ChannelControls& ui = *st.channels.ui;
     lockEditing(st, true);
-    st.timers.setEnabled(QStringLiteral("Timer5"), false);
-    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    st.timer.channelStep.setEnabled(false);
+    st.timer.channelResume.setEnabled(false);
     ui.scanStart->setEnabled(true);
     ui.extendedStart->setEnabled(true);
     st.channels.scan.extendedScan = 0;
@@ -300,8 +300,8 @@ void ChannelScanStep(Station& st) {
         const HeardLevels::Heard h = st.heardLevels.heard(s.tuneId, s.judgedUntilMs);
         const HeardLevels::Tune* t = st.heardLevels.tune(s.tuneId);
         if (h.heardMs < kJudgeMs && t && st.services.clock->monotonicMs() - t->writtenMs < kNoSoundLimitMs) {
-            st.timers.setEnabled(QStringLiteral("Timer5"), false);
-            st.timers.setEnabled(QStringLiteral("Timer11"), true);
+            st.timer.channelStep.setEnabled(false);
+            st.timer.channelResume.setEnabled(true);
             return;
         }
         level = h.any() ? LevelOfPeak(st, h.peak) : 0;
@@ -342,14 +342,14 @@ void ChannelScanStep(Station& st) {
         }
     }
 
-    st.timers.setEnabled(QStringLiteral("Timer5"), false);
-    st.timers.setEnabled(QStringLiteral("Timer11"), true);
+    st.timer.channelStep.setEnabled(false);
+    st.timer.channelResume.setEnabled(true);
 }
 
 void ChannelScanResume(Station& st) {
     st.channels.ui->tunedText->setText(generalNumber(st.channels.scan.scanFrequency));
-    st.timers.setEnabled(QStringLiteral("Timer5"), true);
-    st.timers.setEnabled(QStringLiteral("Timer11"), false);
+    st.timer.channelStep.setEnabled(true);
+    st.timer.channelResume.setEnabled(false);
 }
 
 } // namespace zorvan

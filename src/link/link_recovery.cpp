@@ -64,27 +64,27 @@ void MarkLinkLost(Station& st) {
     link.lost = true;
     link.lostPortName = controlText(st.controls.find(QStringLiteral("txt(0)")));
     link.lostPortSettings = controlText(st.controls.find(QStringLiteral("txt(1)")));
-    st.timers.setEnabled(QStringLiteral("TMRComm"), false);
+    st.timer.replies.setEnabled(false);
     st.serialPort.ClosePort();
     // The port controls stay as they are: Close Port ends the retries.
     st.tuning.seekDirection = 0;
     if (link.pauseScans) link.pauseScans();
-    st.timers.setEnabled(kRelinkTimer, true);
+    st.timer.relink.setEnabled(true);
     ShowStatusCaption(st);
 }
 
 void RetryLink(Station& st) {
     LinkState& link = st.link;
     if (!link.lost) {
-        st.timers.setEnabled(kRelinkTimer, false);
+        st.timer.relink.setEnabled(false);
         return;
     }
     QuietDialogs quiet;
     if (!st.serialPort.OpenPort(link.lostPortName, link.lostPortSettings, quiet, st.caption)) return;
     link.lost = false;
-    st.timers.setEnabled(kRelinkTimer, false);
+    st.timer.relink.setEnabled(false);
     ShowStatusCaption(st);
-    st.timers.setEnabled(QStringLiteral("TMRComm"), true);
+    st.timer.replies.setEnabled(true);
     restoreTuning(st);
     if (link.resumeScans) link.resumeScans();
 }
@@ -93,7 +93,7 @@ void EndLinkRetries(Station& st) {
     LinkState& link = st.link;
     if (!link.lost) return;
     link.lost = false;
-    st.timers.setEnabled(kRelinkTimer, false);
+    st.timer.relink.setEnabled(false);
     if (link.dropPausedScans) link.dropPausedScans();
     ShowStatusCaption(st);
 }

@@ -24,8 +24,8 @@ const QColor kIndicatorRed(0xFF, 0x00, 0x00);
 
 void OpenReceiverPort(Station& st) {
     st.view.levelGain = 1;
-    st.timers.setEnabled(QStringLiteral("Timer1"), false);
-    st.timers.setEnabled(QStringLiteral("Timer3"), false);
+    st.timer.redraw.setEnabled(false);
+    st.timer.sweepStep.setEnabled(false);
 
     const QString name = controlText(st.controls.find(QStringLiteral("txt(0)")));
     const QString settings = controlText(st.controls.find(QStringLiteral("txt(1)")));
@@ -34,14 +34,14 @@ void OpenReceiverPort(Station& st) {
         return;
     }
     SwitchTags(st);
-    st.timers.setEnabled(QStringLiteral("TMRComm"), true);
+    st.timer.replies.setEnabled(true);
     SendStartupSequence(st);
 }
 
 void CloseReceiverPort(Station& st) {
     EndLinkRetries(st);
     st.serialPort.SendText(QLatin1String(kClosingText) + QLatin1String(kLineEnd));
-    st.timers.setEnabled(QStringLiteral("TMRComm"), false);
+    st.timer.replies.setEnabled(false);
     st.serialPort.ClosePort();
     SwitchTags(st);
 }

@@ -32,7 +32,7 @@ double markAsShown(float mhz) { return QString::number(static_cast<double>(mhz),
 // keep the level meter running.
 void finishEnter(Station& st) {
     TuneAndRedraw(st);
-    st.timers.setEnabled("tmrTimer", true);
+    st.timer.recorderTick.setEnabled(true);
     EnsureLevelMonitoring(st);
 }
 

@@ -148,10 +148,10 @@ void SeekTick(Station& st) {
 
     // What is heard now, minimized or not: the meter's measure stands still while minimized.
     const long long levelPercent = LevelPercent(HeardSignalLevelNow(st));
-    st.timers.setEnabled("tmrTimer", true);
+    st.timer.recorderTick.setEnabled(true);
     DrawTuningMark(st);
     EnsureLevelMonitoring(st);
-    st.timers.setEnabled("tmrTimer", true);
+    st.timer.recorderTick.setEnabled(true);
     ComposeKeypadFrequency(st);
 
     runAutoRecording(st, levelPercent);

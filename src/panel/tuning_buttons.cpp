@@ -68,7 +68,7 @@ void StartSeek(Station& st, int direction) {
     st.tuning.seekDirection = direction;
     st.panel.seekTunes.clear();
     st.panel.seekStartTune = st.heardLevels.latest();
-    st.timers.setEnabled("Timer2", true);
+    st.timer.seek.setEnabled(true);
 }
 
 } // namespace zorvan

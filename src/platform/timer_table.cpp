@@ -130,6 +130,12 @@ void TimerTable::setHandler(const QString& name, std::function<void()> handler) 
     entry(name).handler = std::move(handler);
 }
 
+TimerTable::Handle TimerTable::handle(const QString& name) { return Handle(&entry(name)); }
+
+void TimerTable::Handle::setEnabled(bool on) const { entry_->setActive(on); }
+
+bool TimerTable::Handle::isEnabled() const { return entry_->active(); }
+
 void TimerTable::setEnabled(const QString& name, bool on) { entry(name).setActive(on); }
 
 bool TimerTable::isEnabled(const QString& name) const { return entry(name).active(); }

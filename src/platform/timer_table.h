@@ -21,7 +21,23 @@ inline constexpr char kNotActivityName[] = "zorvan: not activity";
 // time that runs them in due order. A handler is set by the part that owns the
 // tick; `fire` runs one tick directly, for tests.
 class TimerTable {
+    struct Entry;
+
 public:
+    // One timer found once by name: switching or asking it on a tick looks
+    // nothing up. It stays good as long as the table.
+    class Handle {
+    public:
+        Handle() = default;
+        void setEnabled(bool on) const;
+        bool isEnabled() const;
+
+    private:
+        friend class TimerTable;
+        explicit Handle(Entry* entry) : entry_(entry) {}
+        Entry* entry_ = nullptr;
+    };
+
     // The timers added from now on run on `time` instead of Qt's event loop.
     void useVirtualTime(VirtualTime* time) { virtual_ = time; }
     VirtualTime* virtualTime() const { return virtual_; }
@@ -44,6 +60,8 @@ public:
     // The interval the timer runs at this moment (the idle one while slowed).
     int currentInterval(const QString& name) const;
     void setHandler(const QString& name, std::function<void()> handler);
+    // The timer of a name added before; an unknown name throws, as everywhere here.
+    Handle handle(const QString& name);
 
     void setEnabled(const QString& name, bool on);
     bool isEnabled(const QString& name) const;
@@ -93,5 +111,7 @@ private:
     QStringList order_;
     VirtualTime* virtual_ = nullptr;
 };
+
+using TimerHandle = TimerTable::Handle;
 
 } // namespace zorvan

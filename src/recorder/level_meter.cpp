@@ -105,7 +105,7 @@ void EnsureLevelMonitoring(Station& station) {
     RecorderState& r = station.recorder;
     if (!r.monitoringActive) {
         r.monitoringActive = true;
-        station.timers.setEnabled(QStringLiteral("tmrTimer"), true);
+        station.timer.recorderTick.setEnabled(true);
         // With the sound already known to be away the retries say it, not a box.
         QString quiet;
         if (!station.waveIn.StartMonitoring(r.soundLost ? &quiet : nullptr)) MarkSoundLost(station);

@@ -46,7 +46,7 @@ void pauseSeek(Station& st) {
 void endSoundRetries(Station& st) {
     st.recorder.soundLost = false;
     st.recorder.pausedSeekDirection = 0;
-    st.timers.setEnabled(kSoundRetryTimer, false);
+    st.timer.soundRetry.setEnabled(false);
     ShowStatusCaption(st);
 }
 
@@ -74,7 +74,7 @@ void MarkSoundLost(Station& st) {
     if (r.soundLost) return;
     r.soundLost = true;
     r.silentRetries = 0;
-    st.timers.setEnabled(kSoundRetryTimer, true);
+    st.timer.soundRetry.setEnabled(true);
     ShowStatusCaption(st);
 }
 
@@ -86,7 +86,7 @@ void WaitForSound(Station& st) {
 void RetrySound(Station& st) {
     RecorderState& r = st.recorder;
     if (!r.soundLost) {
-        st.timers.setEnabled(kSoundRetryTimer, false);
+        st.timer.soundRetry.setEnabled(false);
         return;
     }
     if (!r.monitoringActive) {
@@ -129,7 +129,7 @@ void SoundBack(Station& st) {
     RecorderState& r = st.recorder;
     if (!r.soundLost) return;
     r.soundLost = false;
-    st.timers.setEnabled(kSoundRetryTimer, false);
+    st.timer.soundRetry.setEnabled(false);
     ShowStatusCaption(st);
     if (r.pausedSeekDirection != 0 && st.tuning.seekDirection == 0)
         st.tuning.seekDirection = r.pausedSeekDirection;

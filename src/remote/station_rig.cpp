@@ -82,12 +82,11 @@ StationRig::StationRig(Station& st)
 // while the line or the sound is away has its timers off but goes on from
 // where it was: still busy. Asked once per setting command, not per tick.
 bool StationRig::busy() const {
-    const TimerTable& t = st_.timers;
-    const bool sweep = st_.sweep.sweepActive || t.isEnabled(QStringLiteral("Timer3")) || st_.sweep.pausedTimers != 0;
-    const bool hold = st_.sweep.holdState != 0 || t.isEnabled(QStringLiteral("Timer7"));
-    const bool channelScan = t.isEnabled(QStringLiteral("Timer5")) || t.isEnabled(QStringLiteral("Timer11")) ||
+    const bool sweep = st_.sweep.sweepActive || st_.timer.sweepStep.isEnabled() || st_.sweep.pausedTimers != 0;
+    const bool hold = st_.sweep.holdState != 0 || st_.timer.hold.isEnabled();
+    const bool channelScan = st_.timer.channelStep.isEnabled() || st_.timer.channelResume.isEnabled() ||
                              st_.channels.scan.pausedTimers != 0;
-    const bool seek = st_.tuning.seekDirection != 0 && t.isEnabled(QStringLiteral("Timer2"));
+    const bool seek = st_.tuning.seekDirection != 0 && st_.timer.seek.isEnabled();
     return sweep || hold || channelScan || seek;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/timer_table.h"
 #include "station/station_hooks.h"
+#include "station/station_timers.h"
 
 #include <QString>
 
@@ -34,6 +35,7 @@ struct Station {
     Services services;
     Controls& controls;
     TimerTable& timers;
+    StationTimers timer; // the timers code switches or asks, found once
     QWidget* window;      // the main window
     QString caption;      // the window caption as set at start-up
 

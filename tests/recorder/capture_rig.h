@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/station_hub.h"
+#include "app/window_timers.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/timer_table.h"
@@ -24,8 +25,10 @@ struct CaptureRig {
     ScriptedDialogs dialogs;
     Controls controls;
     TimerTable timers;
+    bool timersAdded = (addWindowTimers(timers), true); // the station finds its timers among them
     QWidget window;
-    Station station{Services{nullptr, &audio, nullptr, &dialogs}, controls, timers, &window};
+    StationHub hub{Services{nullptr, &audio, nullptr, &dialogs}, controls, timers, &window};
+    Station& station = hub.station;
     WaveIn& wave = station.waveIn;
     QTemporaryDir dir;
 
