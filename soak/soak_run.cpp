@@ -456,8 +456,13 @@ void Run::seek() {
     seekStartSilent_ = true;
     for (long long ms = seekStartedMs_ - 150; ms <= seekStartedMs_; ++ms)
         seekStartSilent_ = seekStartSilent_ && fair_.outputAt(ms).amplitude == 0;
-    trace(QStringLiteral("seek %1 from %2 MHz, %3").arg(up ? "up" : "down", mhzText(receiverHz() / 1e6),
-                                                        seekStartSilent_ ? "nothing heard" : "a signal heard"));
+    const HeardLevels& heard = st().heardLevels;
+    const HeardLevels::Tune* latest = heard.tune(heard.latest());
+    trace(QStringLiteral("seek %1 from %2 MHz, %3; latest tune %4 MHz at %5 s, sound in until %6 s")
+              .arg(up ? "up" : "down", mhzText(receiverHz() / 1e6),
+                   seekStartSilent_ ? "nothing heard" : "a signal heard", mhzText(latest ? latest->mhz : 0))
+              .arg(latest ? latest->writtenMs / 1000.0 : 0, 0, 'f', 3)
+              .arg(heard.capturedUntilMs() / 1000.0, 0, 'f', 3));
     press(button);
 }
 
@@ -819,9 +824,16 @@ void Run::checkSeekStop() {
     seekWatch_ = false;
     // Without sound the seek cannot judge: it waits, and the caption says why.
     if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
+    // A port given up after a lost line tunes nothing until it is opened again.
+    if (enabled("BTNOpenCom")) return;
     // Nothing lies below the receiver's lowest frequency: a seek down from it stays.
     if (receiverHz() <= 1000) return;
-    if (seekStartSilent_ && result_.tunes == seekStartTunes_)
+    // A station that comes on after the press, before the first step takes
+    // effect, is heard on the start frequency: staying there is right.
+    bool cameOn = false;
+    for (qint64 ms = seekStartedMs_; ms <= time_.monotonicMs() && !cameOn; ++ms)
+        cameOn = fair_.outputAt(ms).amplitude != 0;
+    if (seekStartSilent_ && result_.tunes == seekStartTunes_ && !cameOn)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
     // A seek started on a signal stays where the operator put it, on the
