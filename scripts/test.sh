@@ -16,8 +16,10 @@ status=0
 # server, as most desktops run it: the capture, the server lost and back, the
 # station on the simulator (a private server of that kind each).
 # Left out there: the two checks that a sweep on the simulator stores each
-# station within one 10 kHz step; on PipeWire some levels still land a step
-# and a half beside the station, with the path's measured delay or without.
+# station within one 10 kHz step. PipeWire hands the simulator's sound on
+# about 10 ms later than PulseAudio (`zorvan --measure-delay`: 18 ms against
+# 9), so with the station's defaults some levels land a step and a half beside
+# the station, and with the measured delay some a step and a half below.
 (
   export ZORVAN_SOUND_SERVER=pipewire
   export GTEST_FILTER='-StationOnSimulator.BandScanPassStoresEachStationAtItsFrequency:StationOnSimulator.ActivityFileHoldsEachStationOfASweepAtItsFrequency'

@@ -24,36 +24,11 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <optional>
 #include <utility>
 
 namespace zorvan::test {
 namespace {
-
-// `zorvan --measure-delay MHZ --port DEVICE [extra]` as the operator runs it,
-// under `home`; its output, or empty (with `why`) when it did not end well.
-QString measureDelay(const QString& device, const QString& home, const QStringList& extra, QString& why) {
-    QProcess station;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    station.setProcessEnvironment(env);
-    station.start(ZORVAN_APP, QStringList{"--measure-delay", "145.2", "--port", device} + extra);
-    if (!station.waitForFinished(120000)) return why = "the measurement did not end", QString();
-    const QString out = QString::fromUtf8(station.readAllStandardOutput());
-    if (station.exitCode() != 0) return why = out + QString::fromUtf8(station.readAllStandardError()), QString();
-    return out;
-}
-
-// A "Key=number" line of the measurement's output; -1 without one.
-int measured(const QString& out, const char* key) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("%1=(\\d+)\n").arg(QString::fromLatin1(key))).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // One sound server and one simulator for the whole run, kept across repeats:
 // the capture device binds to the server at its first use.
@@ -61,27 +36,6 @@ class StationOnSimulator : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!server) server = std::make_unique<PrivateSoundServer>();
-        if (server->why().isEmpty() && qEnvironmentVariable("ZORVAN_SOUND_SERVER") == "pipewire" && !pathDelay)
-            measurePath();
-    }
-    // The station's receiver delay, spread and fall defaults are what the
-    // simulator measures through PulseAudio. PipeWire's graph hands the sound
-    // on later, so there the station works with what the operator would keep
-    // from `--measure-delay --store`, measured once on a steady station.
-    struct PathDelay {
-        int delayMs, spreadMs, fallMs;
-    };
-    static void measurePath() {
-        runSimulator(kTwoStationBand);
-        QTemporaryDir home;
-        QString why;
-        const QString out = measureDelay(sim->device(), home.path(), {}, why);
-        const PathDelay d{measured(out, "Receiver Delay"), measured(out, "Receiver Delay Spread"),
-                          measured(out, "Receiver Fall")};
-        if (d.delayMs >= 0 && d.spreadMs >= 0 && d.fallMs >= 0) {
-            pathDelay = d;
-            std::fprintf(stderr, "the path's delay %d ms, spread %d ms, fall %d ms\n", d.delayMs, d.spreadMs, d.fallMs);
-        } else std::fprintf(stderr, "the path's delay could not be measured: %s\n", qPrintable(why + out));
     }
     void SetUp() override {
         if (!server->why().isEmpty()) GTEST_SKIP() << "needs a sound server: " << server->why().toStdString();
@@ -98,14 +52,6 @@ protected:
     // Opens the port on the simulator and waits until it has taken the start-up sequence.
     void openOnSimulator(RealPartsRig& r) {
         const qsizetype before = sim->log().size();
-        if (pathDelay) {
-            Station& st = r.rig.station();
-            st.recorder.mp3Settings.receiverDelayMs = pathDelay->delayMs;
-            st.recorder.mp3Settings.receiverDelaySpreadMs = pathDelay->spreadMs;
-            st.recorder.mp3Settings.receiverFallMs = pathDelay->fallMs;
-            st.heardLevels.setReceiverDelayMs(pathDelay->delayMs, pathDelay->spreadMs);
-            st.heardLevels.setReceiverFallMs(pathDelay->fallMs);
-        }
         r.openPort(sim->device());
         ASSERT_TRUE(r.rig.controls().find("BTNCloseCom")->isEnabled()) << r.rig.dialogs.messageTexts().join('\n').toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return sim->log().mid(before).contains("tune 1000 02 04"); }, 20000));
@@ -115,7 +61,6 @@ protected:
     static inline std::unique_ptr<PrivateSoundServer> server;
     static inline std::unique_ptr<RxSim> sim;
     static inline QByteArray simBand;
-    static inline std::optional<PathDelay> pathDelay;
 };
 
 struct Wav {
@@ -454,9 +399,16 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     runSimulator(kTwoStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     QTemporaryDir home;
-    QString why;
-    const QString out = measureDelay(sim->device(), home.path(), {"--store"}, why);
-    ASSERT_FALSE(out.isEmpty()) << why.toStdString();
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    station.setProcessEnvironment(env);
+    station.start(ZORVAN_APP, {"--measure-delay", "145.2", "--port", sim->device(), "--store"});
+    ASSERT_TRUE(station.waitForFinished(120000)) << "the measurement did not end";
+    const QString out = QString::fromUtf8(station.readAllStandardOutput());
+    ASSERT_EQ(station.exitCode(), 0) << out.toStdString() << station.readAllStandardError().toStdString();
     // The simulator hears its tunes within its 10 ms playback buffer; the
     // capture adds the server's hand-over, a few ms.
     const QRegularExpressionMatch delay = QRegularExpression("Receiver Delay=(\\d+)\n").match(out);
