@@ -22,6 +22,7 @@ status=0
 # the station, and with the measured delay some a step and a half below.
 (
   export ZORVAN_SOUND_SERVER=pipewire
+  unset PULSE_SERVER # PulseAudio's, from the run above
   export GTEST_FILTER='-StationOnSimulator.BandScanPassStoresEachStationAtItsFrequency:StationOnSimulator.ActivityFileHoldsEachStationOfASweepAtItsFrequency'
   source scripts/test-audio.sh
   cd build && ctest --output-on-failure --no-tests=error --timeout 600 \
