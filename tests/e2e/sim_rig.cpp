@@ -154,8 +154,8 @@ bool PrivateSoundServer::startPipeWire() {
     for (const char* name : {"pipewire-0", "pipewire-0.lock", "pipewire-0-manager", "pipewire-0-manager.lock", "native", "pid"})
         QFile::remove(dir_.filePath(QString::fromLatin1(name)));
     // Their chatter (no camera, no real-time rights) would bury the test's output.
+    server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")));
-    server_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.log")), QIODevice::Append);
     startOwnGroup(server_, QStringLiteral("dbus-run-session"),
                   {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                    QStringLiteral("pipewire & until [ -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do sleep 0.05; done; "
@@ -179,13 +179,20 @@ QString PrivateSoundServer::pactl(const QStringList& args) const {
 }
 
 bool PrivateSoundServer::playTone() {
+    // PulseAudio makes the tone itself; PipeWire's PulseAudio server has no such module.
+    if (!pipeWire_)
+        return !pactl({QStringLiteral("load-module"), QStringLiteral("module-sine"), QStringLiteral("sink=rx"),
+                       QStringLiteral("frequency=440")})
+                    .isEmpty();
     stopTone();
     const QString raw = dir_.filePath(QStringLiteral("tone.raw"));
     if (!QFile::exists(raw) && !writeTone(raw)) return false;
-    // The second over and over; the player ends with the server, and the loop with it.
+    // The second over and over; the player ends with the server, and the loop
+    // with it. A generous buffer, so that a busy machine does not starve it.
     startOwnGroup(tone_, QStringLiteral("sh"),
                   {QStringLiteral("-c"),
-                   QStringLiteral("while cat \"$0\"; do :; done | exec pacat -s \"$1\" -d rx --format=s16le --rate=44100 --channels=2"),
+                   QStringLiteral("while cat \"$0\"; do :; done | exec pacat -s \"$1\" -d rx --format=s16le --rate=44100 "
+                                  "--channels=2 --latency-msec=500"),
                    raw, address_});
     return tone_.waitForStarted(10000);
 }

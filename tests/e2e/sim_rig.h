@@ -32,8 +32,8 @@ public:
     bool start();
     // Runs pactl on this server; its output (empty when it failed).
     QString pactl(const QStringList& args) const;
-    // A 440 Hz tone into "rx" until the server goes away; false when no
-    // player could be started.
+    // A 440 Hz tone into "rx" until the server goes away (PulseAudio's own
+    // sine module, a looping player on PipeWire); false when it cannot start.
     bool playTone();
 
 private:
