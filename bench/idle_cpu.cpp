@@ -5,8 +5,9 @@
 //     on, nothing changing;
 //   - a band sweep running on that port (30 ms steps, 25 kHz over 100-3000 MHz).
 // Prints the process's CPU time over wall time in percent of one core, the
-// paint events per second of each widget, and how often the window's 1 ms
-// ticks ran.
+// paint events per second of each widget, how often the window's 1 ms
+// ticks ran, and every timer event per second by its receiver (what wakes the
+// window, the sound stand-in included).
 //
 // The sound card is a stand-in that hands the monitoring stream 5 ms of
 // silence every 5 ms, as the PulseAudio client does with its 5 ms fragments,
@@ -49,10 +50,14 @@ class EventCounter : public QObject {
 public:
     QMap<QString, int> paints;
     QHash<QString, int> timerEvents; // ticks of named timers
+    QMap<QString, int> wakers;       // every timer event by its receiver: what wakes the window
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints[o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName()];
-        if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(o)) ++timerEvents[o->objectName()];
+        const QString name = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        if (e->type() == QEvent::Paint) ++paints[name];
+        if (e->type() == QEvent::Timer) {
+            if (qobject_cast<QTimer*>(o)) ++timerEvents[o->objectName()];
+            ++wakers[name];
+        }
         return false;
     }
     void report(double secs) {
@@ -65,9 +70,13 @@ public:
         std::printf("\n    ticks per second:");
         for (const char* name : {"tmrTimer", "Timer4", "Timer2", "Timer3"})
             std::printf(" %s %.1f", name, ticks.value(QString::fromLatin1(name)) / secs);
+        std::printf("\n    timer events per second:");
+        for (auto it = wakers.begin(); it != wakers.end(); ++it)
+            if (it.value() / secs >= 0.5) std::printf(" %s %.1f", qPrintable(it.key()), it.value() / secs);
         std::printf("\n");
         paints.clear();
         timerEvents.clear();
+        wakers.clear();
     }
 };
 
@@ -83,6 +92,7 @@ void measure(const char* phase, int seconds, EventCounter& counter) {
     QTest::qWait(1000);
     counter.paints.clear();
     counter.timerEvents.clear();
+    counter.wakers.clear();
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();

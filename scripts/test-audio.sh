@@ -64,9 +64,11 @@ zorvan_start_pulse() {
     pactl load-module module-remap-source master=rx.monitor source_name=rxin >/dev/null 2>&1 || true
   pactl set-default-source rxin >/dev/null 2>&1 || true
 
-  if [ ! -f /tmp/zorvan-pacat.pid ] || ! kill -0 "$(cat /tmp/zorvan-pacat.pid)" 2>/dev/null; then
+  # One silent player per kind of server: both may run in one test session.
+  local player=/tmp/zorvan-pacat-${ZORVAN_SOUND_SERVER:-pulseaudio}.pid
+  if [ ! -f "$player" ] || ! kill -0 "$(cat "$player")" 2>/dev/null; then
     nohup pacat -d rx /dev/zero >/dev/null 2>&1 &
-    echo $! > /tmp/zorvan-pacat.pid
+    echo $! > "$player"
     sleep 2 # the first capture needs the stream running
   fi
   export ZORVAN_PULSE_SINK=rx

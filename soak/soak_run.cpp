@@ -364,23 +364,21 @@ bool Run::sweeping() const { return st().timers.isEnabled(QStringLiteral("Timer3
 
 bool Run::enabled(const char* name) const { return st().controls.get<QWidget>(QString::fromLatin1(name))->isEnabled(); }
 
-// The two modes of tab 1 each enable the button of the other; from elsewhere
-// the tab comes first.
+// The two modes of tab 1 each enable the button of the other; from another
+// tab both look enabled, so the tab comes first.
 void Run::toTab(int tab) {
     if (st().controls.get<TabStrip>(QStringLiteral("TabStrip1"))->selectedTab() != tab) op_->clickTab(tab);
 }
 
 void Run::showBandScan() {
-    if (enabled("Command95")) return; // there already
-    if (!enabled("Command96")) toTab(1);
-    if (!enabled("Command96") && enabled("Command95")) return;
+    toTab(1);
+    if (!enabled("Command96")) return; // there already, or a sweep runs
     press("Command96");
 }
 
 void Run::showReceiverPanel() {
-    if (enabled("Command96")) return; // there already
-    if (!enabled("Command95")) toTab(1);
-    if (!enabled("Command95")) press("Command96");
+    toTab(1);
+    if (!enabled("Command95")) return; // there already, or a sweep holds the receiver
     press("Command95");
 }
 
@@ -426,7 +424,8 @@ void Run::seek() {
     }
     showReceiverPanel();
     // Half the seeks start from a frequency keyed in, half from where the last one stopped.
-    if (std::uniform_int_distribution<int>(0, 1)(rng_)) {
+    const bool keyedIn = std::uniform_int_distribution<int>(0, 1)(rng_);
+    if (keyedIn) {
         op_->clearKeypad();
         const double from = 144.0 + std::uniform_int_distribution<int>(0, 190)(rng_) * 0.01;
         op_->typeOnKeypad(QString::number(from, 'f', 2));
@@ -437,6 +436,12 @@ void Run::seek() {
         press("Command42"); // 15 kHz
         // The operator listens a moment before seeking on.
         time_.runFor(std::uniform_int_distribution<int>(50, 3000)(rng_));
+    } else if (fair_.outputAt(time_.monotonicMs()).amplitude != 0 && std::uniform_int_distribution<int>(0, 1)(rng_)) {
+        // The operator listens to the station the seek stopped on until it goes
+        // quiet, and seeks on soon after: the sound heard before must not hold it.
+        for (int waited = 0; waited < 30000 && fair_.outputAt(time_.monotonicMs()).amplitude != 0; waited += 20)
+            time_.runFor(20);
+        time_.runFor(std::uniform_int_distribution<int>(200, 1500)(rng_));
     }
     const bool up = std::uniform_int_distribution<int>(0, 1)(rng_);
     const char* button = up ? "Command2" : "Command3";
@@ -451,8 +456,13 @@ void Run::seek() {
     seekStartSilent_ = true;
     for (long long ms = seekStartedMs_ - 150; ms <= seekStartedMs_; ++ms)
         seekStartSilent_ = seekStartSilent_ && fair_.outputAt(ms).amplitude == 0;
-    trace(QStringLiteral("seek %1 from %2 MHz, %3").arg(up ? "up" : "down", mhzText(receiverHz() / 1e6),
-                                                        seekStartSilent_ ? "nothing heard" : "a signal heard"));
+    const HeardLevels& heard = st().heardLevels;
+    const HeardLevels::Tune* latest = heard.tune(heard.latest());
+    trace(QStringLiteral("seek %1 from %2 MHz, %3; latest tune %4 MHz at %5 s, sound in until %6 s")
+              .arg(up ? "up" : "down", mhzText(receiverHz() / 1e6),
+                   seekStartSilent_ ? "nothing heard" : "a signal heard", mhzText(latest ? latest->mhz : 0))
+              .arg(latest ? latest->writtenMs / 1000.0 : 0, 0, 'f', 3)
+              .arg(heard.capturedUntilMs() / 1000.0, 0, 'f', 3));
     press(button);
 }
 
@@ -814,11 +824,21 @@ void Run::checkSeekStop() {
     seekWatch_ = false;
     // Without sound the seek cannot judge: it waits, and the caption says why.
     if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
+    // A port given up after a lost line tunes nothing until it is opened again.
+    if (enabled("BTNOpenCom")) return;
     // Nothing lies below the receiver's lowest frequency: a seek down from it stays.
     if (receiverHz() <= 1000) return;
-    if (seekStartSilent_ && result_.tunes == seekStartTunes_)
+    // A station that comes on after the press, before the first step takes
+    // effect, is heard on the start frequency: staying there is right.
+    bool cameOn = false;
+    for (qint64 ms = seekStartedMs_; ms <= time_.monotonicMs() && !cameOn; ++ms)
+        cameOn = fair_.outputAt(ms).amplitude != 0;
+    if (seekStartSilent_ && result_.tunes == seekStartTunes_ && !cameOn)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
+    // A seek started on a signal stays where the operator put it, on the
+    // station's centre or not.
+    if (result_.tunes == seekStartTunes_) return;
     checkNotLocked(QStringLiteral("a seek stop"), s.tuning.tuneMHz,
                    sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = s.tuning.tuneStepMHz;

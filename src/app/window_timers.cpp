@@ -8,8 +8,11 @@ namespace zorvan {
 
 namespace {
 // How often a resting tick still looks: a change that came without an event
-// of its own is shown within this.
-constexpr int kIdleTickMs = 20;
+// of its own is shown within this. Every change the ticks show comes with an
+// event (a capture block handed back every 100 ms, serial data, input, another
+// timer), which brings the 1 ms pace back at once; the look is a safety net,
+// as often as a capture block.
+constexpr int kIdleTickMs = 100;
 } // namespace
 
 void addWindowTimers(TimerTable& timers) {

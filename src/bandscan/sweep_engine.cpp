@@ -409,7 +409,8 @@ void confirmTick(Station& st) {
         return;
     }
     s.confirmReadFromMs = qint64(heard.capturedUntilMs());
-    if (LevelOfPeak(st, h.peak) <= thresholdOf(st)) {
+    // A frequency locked out while the sweep went back to it is not held.
+    if (LevelOfPeak(st, h.peak) <= thresholdOf(st) || IsLockedOut(st, st.tuning.tuneMHz)) {
         resumeAboveStepped(st);
         return;
     }

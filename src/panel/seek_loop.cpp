@@ -19,6 +19,7 @@
 #include "station/station.h"
 #include "station/view_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zorvan {
@@ -33,6 +34,8 @@ constexpr qint64 kSeekStepSoundMs = 30;
 constexpr double kSeekStopPercent = 30;
 // How much of the latest sound decides whether a seek starts on a signal.
 constexpr qint64 kSeekStartJudgedMs = 80;
+// The most a working capture's sound lags behind the clock.
+constexpr qint64 kCaptureLagAllowanceMs = 400;
 
 // A signal stops the seek: above 1 / gain, or above 30 % of the scale however low the gain.
 bool heardAboveNothing(Station& st, const HeardLevels::Heard& h) {
@@ -68,7 +71,11 @@ void stopOnHeardStep(Station& st) {
 // transmission that ended seconds ago.
 void stayOnHeardStart(Station& st) {
     const HeardLevels::Id start = std::exchange(st.panel.seekStartTune, 0);
-    const qint64 latestFromMs = qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs;
+    // Sound older than the capture's usual lag says nothing of now: a capture
+    // that brought nothing lately still holds the sound of before.
+    const qint64 latestFromMs =
+        std::max(qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs,
+                 st.services.clock->monotonicMs() - kSeekStartJudgedMs - kCaptureLagAllowanceMs);
     if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start, latestFromMs)) &&
         !LockedOutHere(st.hooks, st, st.tuning.tuneMHz))
         st.tuning.seekDirection = 0;

@@ -96,7 +96,7 @@ class PulseStream : public AudioStream {
         bool ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
         if (ok) {
             timeline_ = CaptureTimeline(int(sampleFormat_.rate)); // a new stream counts its frames from 0
-            stream_ = pa_stream_new(context_, "zorvan capture", &sampleFormat_, nullptr);
+            stream_ = newStream();
             ok = stream_ != nullptr;
         }
         if (ok) {
@@ -157,6 +157,17 @@ class PulseStream : public AudioStream {
     }
 
   private:
+    // A mono stream from a stereo source is the mean of the two channels, on
+    // PulseAudio by itself and on PipeWire only when asked: PipeWire adds the
+    // channels at -3 dB each, so the same sound on both would read 3 dB louder.
+    pa_stream* newStream() {
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, "channelmix.normalize", "true");
+        pa_stream* stream = pa_stream_new_with_proplist(context_, "zorvan capture", &sampleFormat_, nullptr, properties);
+        pa_proplist_free(properties);
+        return stream;
+    }
+
     // Under the loop's lock.
     void dropStream() {
         if (!stream_) return;

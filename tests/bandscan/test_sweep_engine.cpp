@@ -2,6 +2,7 @@
 // auto-stop (Timer9), the result table, the read-outs and the bytes written.
 #include "bandscan_rig.h"
 
+#include "activity/lockouts.h"
 #include "bandscan/hold_recording.h"
 #include "bandscan/sweep_engine.h"
 #include "recorder/capture_rig.h"
@@ -296,6 +297,25 @@ TEST(SweepEngine, AReturnThatNoLongerHearsTheStationGoesOnWithoutHold) {
     const std::vector<ResultCell> cells = heardCells(rig.station());
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_DOUBLE_EQ(cells[0].frequencyMHz, 145.5);
+}
+
+// The operator locks the station out while the sweep goes back to it: the
+// return ends without a hold, and the sweep goes on above what it stepped.
+TEST(SweepEngine, AFrequencyLockedOutDuringTheReturnIsNotHeld) {
+    HoldRig rig(kHold10s);
+    double highest = 0;
+    for (int k = 0; k < 80 && rig.station().sweep.confirmTune == 0; ++k) {
+        rig.sound.tick("Timer3", 30);
+        highest = std::max(highest, rig.station().tuning.tuneMHz);
+    }
+    ASSERT_NE(rig.station().sweep.confirmTune, 0) << "the sweep went back to the station";
+    ASSERT_DOUBLE_EQ(rig.station().tuning.tuneMHz, 145.5);
+    AddLockout(rig.station(), 145.5, "always on the air");
+    for (int k = 0; k < 20; ++k) {
+        rig.sound.tick("Timer3", 30);
+        ASSERT_FALSE(rig.on("Timer7")) << k;
+    }
+    EXPECT_GT(rig.station().tuning.tuneMHz, highest);
 }
 
 // The pass marker is no heard level: a silent band never holds.

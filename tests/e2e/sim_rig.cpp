@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace zorvan::test {
 
@@ -37,18 +41,95 @@ void runAheadOfTheLoad(QProcess& p) {
 }
 } // namespace
 
-PrivateSoundServer::PrivateSoundServer(Devices devices) : devices_(devices) { start(); }
+namespace {
+
+bool pipeWireWanted() { return qEnvironmentVariable("ZORVAN_SOUND_SERVER") == QStringLiteral("pipewire"); }
+
+// A process with its own group, so that it goes with everything it started;
+// ahead of the load like the simulator.
+void startOwnGroup(QProcess& p, const QString& program, const QStringList& args) {
+    p.setChildProcessModifier([] {
+        setsid();
+        setpriority(PRIO_PROCESS, 0, -10);
+    });
+    p.start(program, args);
+}
+
+void killGroup(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    if (p.processId() > 0) ::kill(-pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+}
+
+// One second of a 440 Hz sine, stereo s16le at 44100 Hz: whole periods, so
+// that it repeats without a seam.
+bool writeTone(const QString& path) {
+    QByteArray b(44100 * 4, '\0');
+    for (int i = 0; i < 44100; ++i) {
+        const auto v = qint16(std::lround(8000 * std::sin(2 * M_PI * 440 * i / 44100.0)));
+        qToLittleEndian(v, b.data() + 4 * i);
+        qToLittleEndian(v, b.data() + 4 * i + 2);
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+} // namespace
+
+PrivateSoundServer::PrivateSoundServer(Devices devices) : devices_(devices), pipeWire_(pipeWireWanted()) { start(); }
 
 bool PrivateSoundServer::start() {
     why_.clear();
-    const QString socket = dir_.filePath(QStringLiteral("native"));
-    const QString address = QStringLiteral("unix:") + socket;
-    address_ = address;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME"})
         env.insert(QString::fromLatin1(name), dir_.path());
     env.remove(QStringLiteral("PULSE_SERVER"));
     server_.setProcessEnvironment(env);
+    const QString socket = dir_.filePath(QStringLiteral("native")); // PULSE_RUNTIME_PATH's socket
+    address_ = QStringLiteral("unix:") + socket;
+    if (!(pipeWire_ ? startPipeWire() : startPulseAudio(socket))) return false;
+    QDeadlineTimer limit(15000);
+    while (!pactlOn(address_, {QStringLiteral("info")})) {
+        if (limit.hasExpired() || server_.state() != QProcess::Running) {
+            why_ = QStringLiteral("the private sound server did not come up");
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    // On PipeWire the session manager chooses the defaults a moment after the
+    // server answers (its dummy sink's monitor on a bare one); a test that reads
+    // them first would read a placeholder.
+    if (pipeWire_ && devices_ == Devices::Bare) {
+        while (pactl({QStringLiteral("get-default-source")}).trimmed() == QStringLiteral("@DEFAULT_SOURCE@")) {
+            if (limit.hasExpired()) {
+                why_ = QStringLiteral("the private sound server chose no default source");
+                return false;
+            }
+            QTest::qWait(100);
+        }
+    }
+    if (devices_ == Devices::Remapped) {
+        if (pipeWire_) {
+            pactlOn(address_, {QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=rx")});
+            pactlOn(address_, {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                               QStringLiteral("master=rx.monitor"), QStringLiteral("source_name=rxin")});
+        }
+        pactlOn(address_, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
+        // The session manager makes it the default a moment later; a capture
+        // opened before would go to the dummy sink's monitor.
+        while (pactl({QStringLiteral("get-default-source")}).trimmed() != QStringLiteral("rxin")) {
+            if (limit.hasExpired()) {
+                why_ = QStringLiteral("the private sound server did not take rxin as its default source");
+                return false;
+            }
+            QTest::qWait(100);
+        }
+    }
+    qputenv("PULSE_SERVER", address_.toUtf8());
+    return true;
+}
+
+bool PrivateSoundServer::startPulseAudio(const QString& socket) {
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                      QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
@@ -63,16 +144,26 @@ bool PrivateSoundServer::start() {
         why_ = QStringLiteral("pulseaudio is not installed");
         return false;
     }
-    QDeadlineTimer limit(15000);
-    while (!pactlOn(address, {QStringLiteral("info")})) {
-        if (limit.hasExpired() || server_.state() != QProcess::Running) {
-            why_ = QStringLiteral("the private PulseAudio server did not come up");
-            return false;
-        }
-        QTest::qWait(100);
+    return true;
+}
+
+// PipeWire, then WirePlumber and the PulseAudio server once PipeWire listens.
+// WirePlumber needs a session bus: without one it exits and links no stream.
+// A server killed before leaves its sockets behind; they go first.
+bool PrivateSoundServer::startPipeWire() {
+    for (const char* name : {"pipewire-0", "pipewire-0.lock", "pipewire-0-manager", "pipewire-0-manager.lock", "native", "pid"})
+        QFile::remove(dir_.filePath(QString::fromLatin1(name)));
+    // Their chatter (no camera, no real-time rights) would bury the test's output.
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")));
+    startOwnGroup(server_, QStringLiteral("dbus-run-session"),
+                  {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("pipewire & until [ -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do sleep 0.05; done; "
+                                  "wireplumber & pipewire-pulse & wait")});
+    if (!server_.waitForStarted(10000)) {
+        why_ = QStringLiteral("dbus-run-session is not installed");
+        return false;
     }
-    if (devices_ == Devices::Remapped) pactlOn(address, {QStringLiteral("set-default-source"), QStringLiteral("rxin")});
-    qputenv("PULSE_SERVER", address.toUtf8());
     return true;
 }
 
@@ -87,7 +178,33 @@ QString PrivateSoundServer::pactl(const QStringList& args) const {
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+bool PrivateSoundServer::playTone() {
+    // PulseAudio makes the tone itself; PipeWire's PulseAudio server has no such module.
+    if (!pipeWire_)
+        return !pactl({QStringLiteral("load-module"), QStringLiteral("module-sine"), QStringLiteral("sink=rx"),
+                       QStringLiteral("frequency=440")})
+                    .isEmpty();
+    stopTone();
+    const QString raw = dir_.filePath(QStringLiteral("tone.raw"));
+    if (!QFile::exists(raw) && !writeTone(raw)) return false;
+    // The second over and over; the player ends with the server, and the loop
+    // with it. A generous buffer, so that a busy machine does not starve it.
+    startOwnGroup(tone_, QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("while cat \"$0\"; do :; done | exec pacat -s \"$1\" -d rx --format=s16le --rate=44100 "
+                                  "--channels=2 --latency-msec=500"),
+                   raw, address_});
+    return tone_.waitForStarted(10000);
+}
+
+void PrivateSoundServer::stopTone() { killGroup(tone_); }
+
 void PrivateSoundServer::kill() {
+    stopTone();
+    if (pipeWire_) {
+        killGroup(server_);
+        return;
+    }
     if (server_.state() == QProcess::NotRunning) return;
     server_.kill();
     server_.waitForFinished(10000);

@@ -14,9 +14,12 @@ namespace zorvan::test {
 // "rxin", is the default source. Nothing else plays into it, and stopping it
 // disturbs no other test. PULSE_SERVER points this process (and the simulator
 // it starts) at it; it must be up before the first capture device is opened.
+// PulseAudio, or with ZORVAN_SOUND_SERVER=pipewire PipeWire with its PulseAudio
+// server and WirePlumber under a session bus of their own.
 class PrivateSoundServer {
 public:
-    // `Bare`: no sink and no source at all, as a fresh server of a user's.
+    // `Bare`: no sink and no source at all, as a fresh server of a user's
+    // (PipeWire's PulseAudio server keeps a dummy sink of its own).
     enum class Devices { Remapped, Bare };
     explicit PrivateSoundServer(Devices devices = Devices::Remapped);
     ~PrivateSoundServer();
@@ -29,13 +32,22 @@ public:
     bool start();
     // Runs pactl on this server; its output (empty when it failed).
     QString pactl(const QStringList& args) const;
+    // A 440 Hz tone into "rx" until the server goes away (PulseAudio's own
+    // sine module, a looping player on PipeWire); false when it cannot start.
+    bool playTone();
 
 private:
+    bool startPulseAudio(const QString& socket);
+    bool startPipeWire();
+    void stopTone();
+
     QTemporaryDir dir_;
     QProcess server_;
+    QProcess tone_;
     QString why_;
     QString address_;
     Devices devices_;
+    bool pipeWire_;
 };
 
 // zorvan-rxsim as a child process on its own pseudo-terminal, playing into "rx".

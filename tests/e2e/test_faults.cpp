@@ -62,7 +62,7 @@ TEST(Faults, ReceiverLineGoesAwayMidSeekAndTheStationNoticesIt) {
 
 TEST(Faults, SoundServerStopsAndTheLevelReadsZero) {
     PrivateSoundServer server;
-    if (!server.why().isEmpty()) GTEST_SKIP() << "needs PulseAudio: " << server.why().toStdString();
+    if (!server.why().isEmpty()) GTEST_SKIP() << "needs a sound server: " << server.why().toStdString();
     RxSim sim;
     ASSERT_TRUE(sim.why().isEmpty()) << sim.why().toStdString();
     RealPartsRig r;
@@ -97,19 +97,14 @@ int longestSilence(const QByteArray& samples) {
     return longest;
 }
 
-// A private PulseAudio with a tone playing into the receiver's sink.
-bool playTone(PrivateSoundServer& server) {
-    return !server.pactl({"load-module", "module-sine", "sink=rx", "frequency=440"}).isEmpty();
-}
-
 // The sound server killed (SIGKILL) and started again, first under monitoring
 // alone and then under a recording: the caption says so, the recording keeps
 // its sound up to the kill and is reported once, and monitoring hears again by
 // itself soon after the server is back.
 TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
     PrivateSoundServer server;
-    if (!server.why().isEmpty()) GTEST_SKIP() << "needs PulseAudio: " << server.why().toStdString();
-    ASSERT_TRUE(playTone(server));
+    if (!server.why().isEmpty()) GTEST_SKIP() << "needs a sound server: " << server.why().toStdString();
+    ASSERT_TRUE(server.playTone());
     RealPartsRig r;
     Station& st = r.rig.station();
     r.rig.fire("Timer2"); // the seek loop opens monitoring, as it does at the first tuning
@@ -157,7 +152,7 @@ TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
         ASSERT_TRUE(server.start()) << server.why().toStdString();
         QElapsedTimer back;
         back.start();
-        ASSERT_TRUE(playTone(server));
+        ASSERT_TRUE(server.playTone());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !st.recorder.soundLost; }, 5000))
             << "monitoring was not back within 5 s of the server";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !st.recorder.soundLost; }, 20000));

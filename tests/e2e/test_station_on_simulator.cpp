@@ -38,7 +38,7 @@ protected:
         if (!server) server = std::make_unique<PrivateSoundServer>();
     }
     void SetUp() override {
-        if (!server->why().isEmpty()) GTEST_SKIP() << "needs PulseAudio: " << server->why().toStdString();
+        if (!server->why().isEmpty()) GTEST_SKIP() << "needs a sound server: " << server->why().toStdString();
         if (!sim || !simBand.isEmpty()) runSimulator({});
         ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
     }

@@ -38,13 +38,16 @@ TEST(SeekLoop, StepZeroDoesNotMoveButStillRedraws) {
 
 // On virtual time, the seek's own ticks among the window's: ">>>" pressed on a
 // station goes nowhere while it is heard now, and leaves at once when it went
-// quiet a second ago (its sound still in the history does not count).
+// quiet a second ago (its sound still in the history does not count), also
+// when the capture has brought nothing since the station was heard.
 TEST(SeekLoop, OnVirtualTimeASeekStaysOnlyOnWhatIsHeardNow) {
     struct Case {
         const char* name;
         bool quietBeforeSeek;
+        bool captureStalls;
     };
-    for (const Case c : {Case{"heard now", false}, Case{"quiet for a second", true}}) {
+    for (const Case c : {Case{"heard now", false, false}, Case{"quiet for a second", true, false},
+                         Case{"quiet, the last sound captured from before", true, true}}) {
         SCOPED_TRACE(c.name);
         VirtualTime time;
         PanelRig rig(LocaleGuard::point(), &time);
@@ -58,7 +61,9 @@ TEST(SeekLoop, OnVirtualTimeASeekStaysOnlyOnWhatIsHeardNow) {
         time.runFor(2000);
         if (c.quietBeforeSeek) {
             quietFromMs = time.monotonicMs();
-            time.runFor(1200);
+            sound.stalled = c.captureStalls;
+            // A stall shorter than the one that counts as lost sound.
+            time.runFor(c.captureStalls ? 600 : 1200);
         }
         rig.take();
         rig.click("Command2");

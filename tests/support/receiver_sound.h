@@ -105,11 +105,12 @@ struct VirtualReceiverSound : ReceiverSound {
     }
     void next() {
         time.at(time.monotonicMs() + kChunkMs, [this] {
-            deliverUntil(time.monotonicMs() - lagMs);
+            if (!stalled) deliverUntil(time.monotonicMs() - lagMs);
             next();
         });
     }
     VirtualTime& time;
+    bool stalled = false; // the card hands nothing over (and loses what it had)
 };
 
 // A band with one station: `peak` within `halfWidthMHz` of `mhz`, silence elsewhere.
