@@ -410,7 +410,7 @@ void confirmTick(Station& st) {
     }
     s.confirmReadFromMs = qint64(heard.capturedUntilMs());
     // A frequency locked out while the sweep went back to it is not held.
-    if (LevelOfPeak(st, h.peak) <= thresholdOf(st) || IsLockedOut(st, st.tuning.tuneMHz)) {
+    if (LevelOfPeak(st, h.peak) <= thresholdOf(st) || LockedOutHere(st.hooks, st, st.tuning.tuneMHz)) {
         resumeAboveStepped(st);
         return;
     }
