@@ -19,6 +19,7 @@
 #include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
 #include "soak/sim_devices.h"
+#include "soak/slow_disk.h"
 #include "soak/station_files.h"
 #include "station/station.h"
 #include "support/file_size_limit.h"
@@ -174,6 +175,11 @@ private:
     void killStation();
     void abandonStation();
     void fillDisk(int lastsMs);
+    void slowDisk(int lastsMs);
+    // How long a slow disk has held the station in all: a check bounded in
+    // time allows what was held within its bound.
+    qint64 heldByDisk() const { return heldByDiskMs_ + (slowDisk_ ? slowDisk_->heldMs() : 0); }
+    qint64 recordClosedWithinMs();
     void checkFiles(const QString& after, const QHash<QString, qint64>* had = nullptr);
     void noteRecordKept(const ActivityRecord& r);
     // Runs `f` after `ms` unless the station was killed in between.
@@ -298,6 +304,11 @@ private:
     bool restarting_ = false; // killed, and the operator has not started it again yet
     std::vector<MainWindow*> killed_; // never deleted: a killed process runs no destructor
     std::unique_ptr<test::FileSizeLimit> diskFull_;
+    std::unique_ptr<SlowDisk> slowDisk_;
+    qint64 heldByDiskMs_ = 0;      // by slow disks that are over
+    QDateTime lastHeardSeen_;      // the open transmission's last hearing, and what
+    qint64 heldAtLastHeard_ = 0;   // the disk had held by then
+    qint64 heldAtAutoRecordSilent_ = 0;
     // The activity lines the station wrote while the disk took them, counted.
     QHash<QString, int> recordsWritten_;
 };
@@ -615,7 +626,7 @@ void Run::scheduleOperator() {
 void Run::fault() {
     ++result_.faults;
     lastFaultMs_ = time_.monotonicMs();
-    const int what = std::uniform_int_distribution<int>(0, 5)(rng_);
+    const int what = std::uniform_int_distribution<int>(0, 6)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
     switch (what) {
     case 0:
@@ -666,8 +677,11 @@ void Run::fault() {
     case 4:
         killStation();
         break;
-    default:
+    case 5:
         fillDisk(lastsMs);
+        break;
+    default:
+        slowDisk(lastsMs);
         break;
     }
 }
@@ -719,7 +733,7 @@ void Run::killStation() {
     trace(QStringLiteral("fault: the station is killed"));
     // A transmission last heard long enough ago was closed, so its record is on disk.
     const QDateTime last = st().activity.recorder.lastHeard();
-    if (last.isValid() && time_.monotonicMs() - monotonicOf(last) > kRecordClosedWithinMs)
+    if (last.isValid() && time_.monotonicMs() - monotonicOf(last) > recordClosedWithinMs())
         return fail(QStringLiteral("killed with the record of a transmission last heard %1 s ago not on disk")
                         .arg(double(time_.monotonicMs() - monotonicOf(last)) / 1000.0, 0, 'f', 1));
     abandonStation();
@@ -763,7 +777,9 @@ void Run::abandonStation() {
 void Run::fillDisk(int lastsMs) {
     if (diskFull_) return;
     trace(QStringLiteral("fault: the disk is full for %1 ms").arg(lastsMs));
+    if (slowDisk_) slowDisk_->setPaused(true);
     const QHash<QString, qint64> had = lookAtStationFiles(home_, iniPath_).sizes;
+    if (slowDisk_) slowDisk_->setPaused(false);
     diskFull_ = std::make_unique<test::FileSizeLimit>(kFullDiskBytes);
     if (!diskFull_->ok()) fail(QStringLiteral("the file size limit of a full disk could not be set"));
     time_.at(time_.monotonicMs() + lastsMs, [this, had] {
@@ -771,6 +787,33 @@ void Run::fillDisk(int lastsMs) {
         trace(QStringLiteral("fault over: the disk has room again"));
         checkFiles(QStringLiteral("a full disk"), &had);
     });
+}
+
+// A slow disk: each write into a file holds the station's thread a while.
+void Run::slowDisk(int lastsMs) {
+    if (slowDisk_) return;
+    const int msPerWrite = std::uniform_int_distribution<int>(1, 25)(rng_);
+    trace(QStringLiteral("fault: the disk takes %1 ms a write for %2 ms").arg(msPerWrite).arg(lastsMs));
+    slowDisk_ = std::make_unique<SlowDisk>(time_, msPerWrite);
+    time_.at(time_.monotonicMs() + lastsMs, [this] {
+        trace(QStringLiteral("fault over: the disk is fast again; it held %1 writes for %2 ms")
+                  .arg(slowDisk_->writes())
+                  .arg(slowDisk_->heldMs()));
+        heldByDiskMs_ += slowDisk_->heldMs();
+        slowDisk_.reset();
+        checkFiles(QStringLiteral("a slow disk"));
+    });
+}
+
+// The join gap, a closing tick and the clock's rounding, and whatever a slow
+// disk held the station since the transmission was last heard.
+qint64 Run::recordClosedWithinMs() {
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (last != lastHeardSeen_) {
+        lastHeardSeen_ = last;
+        heldAtLastHeard_ = heldByDisk();
+    }
+    return kRecordClosedWithinMs + heldByDisk() - heldAtLastHeard_;
 }
 
 // A record the station kept while the disk took writes went into its activity file.
@@ -783,7 +826,9 @@ void Run::noteRecordKept(const ActivityRecord& r) {
 // shorter (a recording that never held sound excepted: it is removed when it ends).
 void Run::checkFiles(const QString& after, const QHash<QString, qint64>* had) {
     if (failed()) return;
+    if (slowDisk_) slowDisk_->setPaused(true);
     const FileLook look = lookAtStationFiles(home_, iniPath_);
+    if (slowDisk_) slowDisk_->setPaused(false);
     if (!look.problem.isEmpty()) return fail(QStringLiteral("after %1: %2").arg(after, look.problem));
     for (auto it = recordsWritten_.cbegin(); it != recordsWritten_.cend(); ++it)
         if (look.activityLines.value(it.key()) < it.value())
@@ -1095,10 +1140,11 @@ void Run::checkRecord(const ActivityRecord& r) {
 // A transmission's record is on disk soon after it was last heard: within the
 // join gap and a second more (the record clock's whole seconds on each side).
 void Run::checkOpenRecord() {
+    const qint64 withinMs = recordClosedWithinMs();
     const QDateTime last = st().activity.recorder.lastHeard();
     if (!last.isValid()) return;
     const qint64 quietMs = time_.monotonicMs() - monotonicOf(last);
-    if (quietMs > kRecordClosedWithinMs)
+    if (quietMs > withinMs)
         fail(QStringLiteral("the activity record of a transmission last heard %1 s ago is still open")
                  .arg(double(quietMs) / 1000.0, 0, 'f', 1));
 }
@@ -1498,9 +1544,13 @@ void Run::checkAutoRecord() {
         autoRecordSilentSinceMs_ = -1;
         return;
     }
-    if (autoRecordSilentSinceMs_ < 0) autoRecordSilentSinceMs_ = now;
+    if (autoRecordSilentSinceMs_ < 0) {
+        autoRecordSilentSinceMs_ = now;
+        heldAtAutoRecordSilent_ = heldByDisk();
+    }
     const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
-    const qint64 allowedMs = qint64(units * kHoldUnitMs) + kAutoRecordSlackMs;
+    const qint64 allowedMs =
+        qint64(units * kHoldUnitMs) + kAutoRecordSlackMs + heldByDisk() - heldAtAutoRecordSilent_;
     if (now - autoRecordSilentSinceMs_ > allowedMs)
         fail(QStringLiteral("an automatic recording with a hold of %1 goes on %2 ms after the receiver's sound "
                             "went%3")
@@ -1537,6 +1587,7 @@ SoakResult Run::go() {
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
     diskFull_.reset();
+    slowDisk_.reset();
     if (window_) {
         window_->close();
         window_.reset();

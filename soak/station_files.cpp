@@ -141,9 +141,11 @@ QString fileProblem(const QString& path, const QString& iniPath, QHash<QString, 
 
 FileLook lookAtStationFiles(const QString& home, const QString& iniPath) {
     FileLook look;
-    QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     QStringList paths;
-    while (it.hasNext()) paths << it.next();
+    for (const QString& folder : {home + QStringLiteral("/zorvan"), home + QStringLiteral("/.config/zorvan")}) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+    }
     paths.sort(); // the first problem is the same one on every replay
     for (const QString& path : paths) {
         const QString under = path.mid(home.size());

@@ -12,8 +12,9 @@ struct FileLook {
     QHash<QString, int> activityLines; // each line of the activity files but their header, counted
 };
 
-// Reads every file under `home` with the station's own readers where it has
-// them: result and channel files, the activity files, the lockout list, the
+// Reads every file in the station's folders under `home` (its data folder
+// and its settings folder) with the station's own readers where it has them:
+// result and channel files, the activity files, the lockout list, the
 // settings file (`iniPath`), and checks every recording is a WAV file whose
 // header counts what it holds. A temporary file of a save (however it was
 // made) is a problem too: nothing may be left of a save that ended.
