@@ -628,6 +628,9 @@ void Run::fault() {
     lastFaultMs_ = time_.monotonicMs();
     const int what = std::uniform_int_distribution<int>(0, 6)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
+    // A lost line or sound pauses the sweep, which closes the record it had
+    // open; the pass then holds two records of one transmission.
+    if (what <= 3) pass_.clean = false;
     switch (what) {
     case 0:
         if (lineDown_) return;
