@@ -56,6 +56,10 @@ public:
         running_ = false;
         reportFailure();
     }
+    void drop() {
+        running_ = false;
+        card_ = nullptr;
+    }
     int channels() const { return format_.channels; }
     bool running() const { return running_; }
     bool stalled = false;
@@ -129,6 +133,11 @@ void SoakSoundCard::failStream(Stream* s) {
 
 void SoakSoundCard::stallStream(Stream* s, bool on) {
     if (s) s->stalled = on;
+}
+
+void SoakSoundCard::processGone() {
+    for (Stream* s : streams_) s->drop();
+    streams_.clear();
 }
 
 } // namespace zorvan::soak

@@ -27,6 +27,11 @@ public:
     bool lineLost() const override { return lost_; }
 
     void setLineDown(bool down) { down_ = down; }
+    // The process that had the port open is gone: the system closes it.
+    void processGone() {
+        open_ = false;
+        lost_ = false;
+    }
     // Every write, for the trace.
     std::function<void(const QByteArray&)> onWrite;
 
@@ -54,6 +59,9 @@ public:
     Stream* stream(int channels) const;
     void failStream(Stream* s);
     void stallStream(Stream* s, bool stalled);
+    // The process that had the streams is gone: the server drops them without
+    // a word to anyone, and nothing of them runs again.
+    void processGone();
 
 private:
     friend class Stream;

@@ -1,5 +1,6 @@
 #include "soak/soak_run.h"
 
+#include "activity/activity_file.h"
 #include "activity/activity_window.h"
 #include "app/main_window.h"
 #include "activity/activity_feed.h"
@@ -12,14 +13,19 @@
 #include "platform/picture_box.h"
 #include "platform/virtual_time.h"
 #include "recorder/level_meter.h"
+#include "recorder/wav_writer.h"
 #include "remote/station_rig.h"
 #include "sim/audio_synth.h"
 #include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
 #include "soak/sim_devices.h"
+#include "soak/slow_disk.h"
+#include "soak/station_files.h"
 #include "station/station.h"
+#include "support/file_size_limit.h"
 #include "support/operator_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -58,6 +64,13 @@ constexpr double kLoudAmplitude = 3000;
 constexpr qint64 kAutoRecordSlackMs = 2500;
 // Hold times are counted in units of 0.864 s.
 constexpr double kHoldUnitMs = 864;
+// A transmission's record is closed (and on disk) this long after it was last
+// heard: the join gap, a tick of the closing timer and the record clock's
+// whole seconds on each side.
+constexpr qint64 kRecordClosedWithinMs = (kJoinGapSeconds + 1 + 2) * 1000;
+// On a full disk no file grows past this: a WAV header (44 bytes) can still be
+// rewritten in place, as on a real disk, but nothing can be added.
+constexpr rlim_t kFullDiskBytes = 44;
 
 // Band plans the operator keys in: MHz texts as typed, step in kHz.
 constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
@@ -138,6 +151,7 @@ private:
     // Operator.
     void scheduleOperator();
     void act();
+    void actNow();
     bool press(const char* name);
     void type(const char* box, const QString& text);
     void choose(const char* combo, int index);
@@ -153,6 +167,23 @@ private:
     // Faults.
     void scheduleFault();
     void fault();
+
+    // The station's process and its disk: a kill -9 and a new start on the
+    // same files, a full disk; after every fault the files are looked over.
+    void startStation();
+    void operatorStartsStation();
+    void killStation();
+    void abandonStation();
+    void fillDisk(int lastsMs);
+    void slowDisk(int lastsMs);
+    // How long a slow disk has held the station in all: a check bounded in
+    // time allows what was held within its bound.
+    qint64 heldByDisk() const { return heldByDiskMs_ + (slowDisk_ ? slowDisk_->heldMs() : 0); }
+    qint64 recordClosedWithinMs();
+    void checkFiles(const QString& after, const QHash<QString, qint64>* had = nullptr);
+    void noteRecordKept(const ActivityRecord& r);
+    // Runs `f` after `ms` unless the station was killed in between.
+    void later(qint64 ms, std::function<void()> f);
 
     // Checks.
     void afterEach();
@@ -265,6 +296,21 @@ private:
     qint64 lastTuneWrittenMs_ = 0;
     // Since when the receiver has put out nothing while an automatic recording runs (-1: not so).
     qint64 autoRecordSilentSinceMs_ = -1;
+
+    // Kills and the disk.
+    QString iniPath_;
+    int nested_ = 0;         // operator actions and boxes under way: no kill comes inside them
+    int stationsStarted_ = 0; // each start after a kill is a new station
+    bool restarting_ = false; // killed, and the operator has not started it again yet
+    std::vector<MainWindow*> killed_; // never deleted: a killed process runs no destructor
+    std::unique_ptr<test::FileSizeLimit> diskFull_;
+    std::unique_ptr<SlowDisk> slowDisk_;
+    qint64 heldByDiskMs_ = 0;      // by slow disks that are over
+    QDateTime lastHeardSeen_;      // the open transmission's last hearing, and what
+    qint64 heldAtLastHeard_ = 0;   // the disk had held by then
+    qint64 heldAtAutoRecordSilent_ = 0;
+    // The activity lines the station wrote while the disk took them, counted.
+    QHash<QString, int> recordsWritten_;
 };
 
 Run::Run(const SoakOptions& o)
@@ -272,11 +318,12 @@ Run::Run(const SoakOptions& o)
       serial_(fair_, time_), card_(fair_, time_, o.seed * 7919u + 1),
       dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17) {
     home_ = o.folder.isEmpty() ? tmp_.path() : o.folder;
+    iniPath_ = home_ + "/.config/zorvan/melvora.ini";
     QDir().mkpath(home_ + "/.config/zorvan");
     qputenv("HOME", home_.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toUtf8());
     // The station knows its receiver, as a measurement with --measure-delay would tell it.
-    QFile ini(home_ + "/.config/zorvan/melvora.ini");
+    QFile ini(iniPath_);
     if (ini.open(QIODevice::WriteOnly))
         ini.write(QStringLiteral("[MP3]\r\nReceiver Delay=%1\r\nReceiver Delay Spread=%2\r\nReceiver Fall=%3\r\n")
                       .arg(fair_.timing().delayMs)
@@ -329,9 +376,11 @@ void Run::boxShown(const QString& text) {
     if (boxesWaiting_.contains(text))
         fail(QStringLiteral("a second box \"%1\" while the first waits").arg(text));
     boxesWaiting_ << text;
+    ++nested_;
     // The operator is away; the box waits, and the station's timers go on in its loop.
     const qint64 answerAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 60000)(rng_);
     time_.runUntil([this] { return failed(); }, std::min(answerAt, endMs_));
+    --nested_;
     boxesWaiting_.removeOne(text);
     trace(QStringLiteral("box answered \"%1\"").arg(text));
 }
@@ -517,6 +566,13 @@ void Run::askLevel() {
 }
 
 void Run::act() {
+    if (!window_ || restarting_) return; // the station was killed and is not started again yet
+    ++nested_;
+    actNow();
+    --nested_;
+}
+
+void Run::actNow() {
     ++result_.operatorActions;
     lastActMs_ = time_.monotonicMs();
     if (channelScanAction()) return;
@@ -580,8 +636,11 @@ void Run::scheduleOperator() {
 void Run::fault() {
     ++result_.faults;
     lastFaultMs_ = time_.monotonicMs();
-    const int what = std::uniform_int_distribution<int>(0, 3)(rng_);
+    const int what = std::uniform_int_distribution<int>(0, 6)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
+    // A lost line or sound pauses the sweep, which closes the record it had
+    // open; the pass then holds two records of one transmission.
+    if (what <= 3) pass_.clean = false;
     switch (what) {
     case 0:
         if (lineDown_) return;
@@ -592,12 +651,14 @@ void Run::fault() {
             trace(QStringLiteral("fault over: the line is back"));
             lineDown_ = false;
             serial_.setLineDown(false);
+            checkFiles(QStringLiteral("the line was lost"));
         });
         break;
     case 1:
         if (auto* s = card_.stream(2)) {
             trace(QStringLiteral("fault: the monitoring stream fails"));
             card_.failStream(s);
+            later(1000, [this] { checkFiles(QStringLiteral("the monitoring stream failed")); });
         }
         break;
     case 2:
@@ -611,9 +672,10 @@ void Run::fault() {
             trace(QStringLiteral("fault over: the sound server is back"));
             soundDown_ = false;
             card_.setUnreachable(false);
+            checkFiles(QStringLiteral("the sound server was gone"));
         });
         break;
-    default:
+    case 3:
         if (auto* s = card_.stream(2)) {
             // The stream stops delivering and says nothing.
             trace(QStringLiteral("fault: the monitoring stream stalls for %1 ms").arg(lastsMs));
@@ -621,8 +683,18 @@ void Run::fault() {
             time_.at(time_.monotonicMs() + lastsMs, [this] {
                 trace(QStringLiteral("fault over: the stall ends"));
                 if (auto* s = card_.stream(2)) card_.stallStream(s, false);
+                checkFiles(QStringLiteral("the capture stalled"));
             });
         }
+        break;
+    case 4:
+        killStation();
+        break;
+    case 5:
+        fillDisk(lastsMs);
+        break;
+    default:
+        slowDisk(lastsMs);
         break;
     }
 }
@@ -633,6 +705,159 @@ void Run::scheduleFault() {
         fault();
         scheduleFault();
     });
+}
+
+// The station as the operator starts it: a new window on the same files and
+// folders (a start after a kill finds what the killed one left).
+void Run::startStation() {
+    ++stationsStarted_;
+    window_ = std::make_unique<MainWindow>(Services{&serial_, &card_, &time_, &dialogs_, &time_});
+    st().link.commandPauseMs = 0; // the start-up pauses would sleep in real time
+    rig_ = std::make_unique<remote::StationRig>(st());
+    op_ = std::make_unique<test::OperatorInput>(test::OperatorInput{st().controls});
+    window_->show();
+}
+
+// The start page covers the window until the operator clicks the first tab;
+// then the port and the receiver panel.
+void Run::operatorStartsStation() {
+    op_->clickTab(1);
+    st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
+    press("BTNOpenCom");
+    press("Command95");
+}
+
+void Run::later(qint64 ms, std::function<void()> f) {
+    time_.at(time_.monotonicMs() + ms, [this, started = stationsStarted_, f = std::move(f)] {
+        if (window_ && stationsStarted_ == started) f();
+    });
+}
+
+// kill -9: the station stops between two of its handlers and none of its code
+// runs again; a while later the operator starts a new one on the same files.
+// A kill due while an operator action or a box is under way (station code
+// below it on the stack) comes once that is over.
+void Run::killStation() {
+    if (!window_ || restarting_) return;
+    if (nested_ > 0) {
+        time_.at(time_.monotonicMs() + 1000, [this] { killStation(); });
+        return;
+    }
+    trace(QStringLiteral("fault: the station is killed"));
+    // A transmission last heard long enough ago was closed, so its record is on disk.
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (last.isValid() && time_.monotonicMs() - monotonicOf(last) > recordClosedWithinMs())
+        return fail(QStringLiteral("killed with the record of a transmission last heard %1 s ago not on disk")
+                        .arg(double(time_.monotonicMs() - monotonicOf(last)) / 1000.0, 0, 'f', 1));
+    abandonStation();
+    checkFiles(QStringLiteral("a kill"));
+    restarting_ = true;
+    const qint64 restartMs = time_.monotonicMs() + std::uniform_int_distribution<int>(500, 20000)(rng_);
+    time_.at(restartMs, [this] {
+        trace(QStringLiteral("fault over: the station starts again"));
+        startStation();
+        time_.at(time_.monotonicMs() + 200, [this] {
+            operatorStartsStation();
+            restarting_ = false;
+        });
+    });
+}
+
+// What the system does for a process that is gone: its port and sound
+// streams are closed, its windows go. Its timers come off the clock; the
+// window is hidden and kept, never deleted, so no destructor of it writes.
+void Run::abandonStation() {
+    window_->timers().stopAll();
+    serial_.processGone();
+    card_.processGone();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    killed_.push_back(window_.release());
+    rig_.reset();
+    op_.reset();
+    // What the checks followed belonged to the station that is gone.
+    pass_ = {};
+    seenRow_ = seenSlot_ = 0;
+    seenRecords_ = 0;
+    autoStopWatch_ = holdWatched_ = seekWatch_ = false;
+    chan_ = {};
+    autoRecordSilentSinceMs_ = -1;
+    lastActMs_ = time_.monotonicMs();
+}
+
+// A full disk: for a while no file grows. Afterwards no file the station had
+// is gone or shorter, and all are valid.
+void Run::fillDisk(int lastsMs) {
+    if (diskFull_) return;
+    trace(QStringLiteral("fault: the disk is full for %1 ms").arg(lastsMs));
+    if (slowDisk_) slowDisk_->setPaused(true);
+    const QHash<QString, qint64> had = lookAtStationFiles(home_, iniPath_).sizes;
+    if (slowDisk_) slowDisk_->setPaused(false);
+    diskFull_ = std::make_unique<test::FileSizeLimit>(kFullDiskBytes);
+    if (!diskFull_->ok()) fail(QStringLiteral("the file size limit of a full disk could not be set"));
+    time_.at(time_.monotonicMs() + lastsMs, [this, had] {
+        diskFull_.reset();
+        trace(QStringLiteral("fault over: the disk has room again"));
+        checkFiles(QStringLiteral("a full disk"), &had);
+    });
+}
+
+// A slow disk: each write into a file holds the station's thread a while.
+void Run::slowDisk(int lastsMs) {
+    if (slowDisk_) return;
+    const int msPerWrite = std::uniform_int_distribution<int>(1, 25)(rng_);
+    trace(QStringLiteral("fault: the disk takes %1 ms a write for %2 ms").arg(msPerWrite).arg(lastsMs));
+    slowDisk_ = std::make_unique<SlowDisk>(time_, msPerWrite);
+    time_.at(time_.monotonicMs() + lastsMs, [this] {
+        trace(QStringLiteral("fault over: the disk is fast again; it held %1 writes for %2 ms")
+                  .arg(slowDisk_->writes())
+                  .arg(slowDisk_->heldMs()));
+        heldByDiskMs_ += slowDisk_->heldMs();
+        slowDisk_.reset();
+        checkFiles(QStringLiteral("a slow disk"));
+    });
+}
+
+// The join gap, a closing tick and the clock's rounding, and whatever a slow
+// disk held the station since the transmission was last heard.
+qint64 Run::recordClosedWithinMs() {
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (last != lastHeardSeen_) {
+        lastHeardSeen_ = last;
+        heldAtLastHeard_ = heldByDisk();
+    }
+    return kRecordClosedWithinMs + heldByDisk() - heldAtLastHeard_;
+}
+
+// A record the station kept while the disk took writes went into its activity file.
+void Run::noteRecordKept(const ActivityRecord& r) {
+    if (!diskFull_) ++recordsWritten_[ActivityCsvLine(r)];
+}
+
+// After a fault: every file valid and no temporary one left, every activity
+// record written is there, and (`had`) no file the station had is gone or
+// shorter (a recording that never held sound excepted: it is removed when it ends).
+void Run::checkFiles(const QString& after, const QHash<QString, qint64>* had) {
+    if (failed()) return;
+    if (slowDisk_) slowDisk_->setPaused(true);
+    const FileLook look = lookAtStationFiles(home_, iniPath_);
+    if (slowDisk_) slowDisk_->setPaused(false);
+    if (!look.problem.isEmpty()) return fail(QStringLiteral("after %1: %2").arg(after, look.problem));
+    for (auto it = recordsWritten_.cbegin(); it != recordsWritten_.cend(); ++it)
+        if (look.activityLines.value(it.key()) < it.value())
+            return fail(QStringLiteral("after %1 the activity record \"%2\" is not in its file").arg(after, it.key()));
+    if (!had) return;
+    for (auto it = had->cbegin(); it != had->cend(); ++it) {
+        const bool grows = it.key().endsWith(QLatin1String(".wav")) || it.key().endsWith(QLatin1String(".csv"));
+        if (it.key().endsWith(QLatin1String(".wav")) && it.value() <= WavWriter::kHeaderBytes) continue;
+        if (!look.sizes.contains(it.key()))
+            return fail(QStringLiteral("after %1 the file ~%2 is gone").arg(after, it.key()));
+        if (grows && look.sizes.value(it.key()) < it.value())
+            return fail(QStringLiteral("after %1 the file ~%2 is shorter: %3 bytes, %4 before")
+                            .arg(after, it.key())
+                            .arg(look.sizes.value(it.key()))
+                            .arg(it.value()));
+    }
 }
 
 // The audible stations at a tuning, in the state the receiver had then, during
@@ -812,7 +1037,7 @@ void Run::checkAutoStop() {
     if (level <= 0)
         return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+    later(kSettleMs, [this, step] {
         if (!sweeping() && enabled("Command47")) checkRest(QStringLiteral("an auto-stop"), step, true);
     });
 }
@@ -842,7 +1067,7 @@ void Run::checkSeekStop() {
     checkNotLocked(QStringLiteral("a seek stop"), s.tuning.tuneMHz,
                    sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = s.tuning.tuneStepMHz;
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+    later(kSettleMs, [this, step] {
         if (st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
     });
 }
@@ -858,7 +1083,7 @@ void Run::checkHold() {
     holdWatched_ = true;
     checkNotLocked(QStringLiteral("a hold"), st().tuning.tuneMHz, sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = stepMHz();
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+    later(kSettleMs, [this, step] {
         if (st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
     });
 }
@@ -868,7 +1093,10 @@ void Run::checkHold() {
 void Run::checkRecords() {
     const std::deque<ActivityRecord>& recent = st().activity.recent;
     if (recent.size() < seenRecords_) seenRecords_ = 0;
-    for (; seenRecords_ < recent.size(); ++seenRecords_) checkRecord(recent[seenRecords_]);
+    for (; seenRecords_ < recent.size(); ++seenRecords_) {
+        noteRecordKept(recent[seenRecords_]);
+        checkRecord(recent[seenRecords_]);
+    }
 }
 
 void Run::checkRecord(const ActivityRecord& r) {
@@ -935,10 +1163,11 @@ void Run::checkRecord(const ActivityRecord& r) {
 // A transmission's record is on disk soon after it was last heard: within the
 // join gap and a second more (the record clock's whole seconds on each side).
 void Run::checkOpenRecord() {
+    const qint64 withinMs = recordClosedWithinMs();
     const QDateTime last = st().activity.recorder.lastHeard();
     if (!last.isValid()) return;
     const qint64 quietMs = time_.monotonicMs() - monotonicOf(last);
-    if (quietMs > (kJoinGapSeconds + 1 + 2) * 1000)
+    if (quietMs > withinMs)
         fail(QStringLiteral("the activity record of a transmission last heard %1 s ago is still open")
                  .arg(double(quietMs) / 1000.0, 0, 'f', 1));
 }
@@ -1338,9 +1567,13 @@ void Run::checkAutoRecord() {
         autoRecordSilentSinceMs_ = -1;
         return;
     }
-    if (autoRecordSilentSinceMs_ < 0) autoRecordSilentSinceMs_ = now;
+    if (autoRecordSilentSinceMs_ < 0) {
+        autoRecordSilentSinceMs_ = now;
+        heldAtAutoRecordSilent_ = heldByDisk();
+    }
     const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
-    const qint64 allowedMs = qint64(units * kHoldUnitMs) + kAutoRecordSlackMs;
+    const qint64 allowedMs =
+        qint64(units * kHoldUnitMs) + kAutoRecordSlackMs + heldByDisk() - heldAtAutoRecordSilent_;
     if (now - autoRecordSilentSinceMs_ > allowedMs)
         fail(QStringLiteral("an automatic recording with a hold of %1 goes on %2 ms after the receiver's sound "
                             "went%3")
@@ -1366,26 +1599,23 @@ void Run::afterEach() {
 SoakResult Run::go() {
     const qint64 startMs = time_.monotonicMs();
     endMs_ = startMs + qint64(o_.hours * 3600 * 1000);
-    window_ = std::make_unique<MainWindow>(Services{&serial_, &card_, &time_, &dialogs_, &time_});
-    st().link.commandPauseMs = 0; // the start-up pauses would sleep in real time
-    rig_ = std::make_unique<remote::StationRig>(st());
-    op_ = std::make_unique<test::OperatorInput>(test::OperatorInput{st().controls});
-    window_->show();
+    startStation();
     time_.afterEach = [this] { afterEach(); };
     time_.runFor(200);
-    // The start page covers the window until the operator clicks the first tab.
-    op_->clickTab(1);
-    st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
-    press("BTNOpenCom");
-    press("Command95");
+    operatorStartsStation();
     time_.runFor(1000);
     scheduleOperator();
     scheduleFault();
     scheduleLevelClient();
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
-    window_->close();
-    window_.reset();
+    diskFull_.reset();
+    slowDisk_.reset();
+    if (window_) {
+        window_->close();
+        window_.reset();
+    }
+    if (!failed()) checkFiles(QStringLiteral("the station closed"));
     result_.simulatedHours = double(time_.monotonicMs() - startMs) / 3600000.0;
     // Every file the station wrote goes into the digest: one seed, one set of files.
     QDirIterator files(home_, QDir::Files, QDirIterator::Subdirectories);
