@@ -7,7 +7,9 @@
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_state.h"
+#include "channels/channel_table.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "platform/virtual_time.h"
@@ -16,6 +18,8 @@
 #include "sim/audio_synth.h"
 #include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
+#include "soak/pace_watch.h"
+#include "soak/recording_watch.h"
 #include "soak/sim_devices.h"
 #include "station/station.h"
 #include "support/operator_input.h"
@@ -35,6 +39,7 @@
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <utility>
 
 namespace zorvan::soak {
 
@@ -105,6 +110,15 @@ sim::Band randomBand(std::mt19937& rng) {
 
 QString mhzText(double mhz) { return QString::number(mhz, 'f', 6); }
 
+// The ticks of the sweep's step timer a range's end may wait for the sound of
+// its last step: the receiver's delay, the 30 ms the step is judged by and the
+// sound server's hand-over, and a tick for where the wait began.
+int drainAllowanceTicks(const ReceiverTiming& t) {
+    constexpr int kStepSoundMs = 30, kTickMs = 30;
+    const int waitMs = t.delayMs + t.jitterMs / 2 + kStepSoundMs + kMaxHandOverGapMs + kMaxHandOverLagMs;
+    return (waitMs + kTickMs - 1) / kTickMs + 1;
+}
+
 } // namespace
 
 // A message box raised by the station's own work waits as for an operator who
@@ -114,10 +128,18 @@ class WaitingDialogs : public Dialogs {
 public:
     explicit WaitingDialogs(std::function<void(const QString&)> shown) : shown_(std::move(shown)) {}
     void message(const QString& text, MessageIcon, const QString&) override { shown_(text); }
-    QString pickFolder(const QString&) override { return {}; }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    // A picker is cancelled, unless the operator means to answer the next one.
+    QString pickFolder(const QString&) override { return std::exchange(nextFolder, QString()); }
+    QString chooseFile(const QString&, const QString&, const QString&) override {
+        return std::exchange(nextFile, QString());
+    }
     bool openFolder(const QString&) override { return false; }
-    FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    // The type the picker shows first is the one left chosen.
+    FileChoice chooseTypedFile(const QString&, const QString&, const QString& types, bool) override {
+        const QString path = std::exchange(nextFile, QString());
+        return path.isEmpty() ? FileChoice{} : FileChoice{path, types.section(QStringLiteral(";;"), 0, 0)};
+    }
+    QString nextFolder, nextFile;
 
 private:
     std::function<void(const QString&)> shown_;
@@ -143,12 +165,23 @@ private:
     void choose(const char* combo, int index);
     void showBandScan();
     void showReceiverPanel();
+    bool usable(const char* name) const;
+    bool reachable(QWidget* w) const;
+    bool onBandScan() const;
+    bool onReceiverPanel() const;
     void planAndStart();
     void seek();
     void networkClient();
     void autoRecord();
     void scheduleLevelClient();
     void askLevel();
+
+    // The operator's own recording, panel switches, saves and loads.
+    bool moreOperatorAction();
+    void operatorRecording();
+    void switchPanel();
+    void saveAndLoadResults();
+    void saveAndLoadChannels();
 
     // Faults.
     void scheduleFault();
@@ -248,8 +281,10 @@ private:
     int modeIndex_ = 0;
     bool lineDown_ = false;
     bool soundDown_ = false;
-    // The lockout and channel actions draw from a stream of their own.
+    // The lockout and channel actions draw from a stream of their own, as do
+    // the operator's recording, panel switches, saves and loads.
     std::mt19937 lockRng_;
+    std::mt19937 moreRng_;
     // The channel scan the operator works with, and the channel it is on.
     struct ChannelVisit {
         bool session = false;
@@ -265,12 +300,20 @@ private:
     qint64 lastTuneWrittenMs_ = 0;
     // Since when the receiver has put out nothing while an automatic recording runs (-1: not so).
     qint64 autoRecordSilentSinceMs_ = -1;
+    // Every recording, from its start to its file read back.
+    RecordingWatch recordings_;
+    // The sweep's pace while nothing disturbs it.
+    PaceWatch pace_;
 };
 
 Run::Run(const SoakOptions& o)
     : o_(o), rng_(o.seed), fair_(randomBand(rng_), ReceiverTiming{8, 6, o.receiverFallMs / 2, o.receiverFallMs - o.receiverFallMs / 2}, o.seed),
       serial_(fair_, time_), card_(fair_, time_, o.seed * 7919u + 1),
-      dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17) {
+      dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17),
+      moreRng_(o.seed * 40503u + 29),
+      recordings_(fair_, time_, [this](const QString& line) { trace(line); }, [this](const QString& why) { fail(why); }),
+      pace_(time_, drainAllowanceTicks(fair_.timing()), [this](const QString& line) { trace(line); },
+            [this](const QString& why) { fail(why); }) {
     home_ = o.folder.isEmpty() ? tmp_.path() : o.folder;
     QDir().mkpath(home_ + "/.config/zorvan");
     qputenv("HOME", home_.toUtf8());
@@ -290,6 +333,7 @@ Run::Run(const SoakOptions& o)
         if (b.startsWith("K0")) {
             ++result_.tunes;
             lastTuneWrittenMs_ = time_.monotonicMs();
+            pace_.tuneWritten();
         }
     };
     for (std::size_t i = 0; i < fair_.band().size(); ++i) {
@@ -329,6 +373,7 @@ void Run::boxShown(const QString& text) {
     if (boxesWaiting_.contains(text))
         fail(QStringLiteral("a second box \"%1\" while the first waits").arg(text));
     boxesWaiting_ << text;
+    pace_.disturbed();
     // The operator is away; the box waits, and the station's timers go on in its loop.
     const qint64 answerAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 60000)(rng_);
     time_.runUntil([this] { return failed(); }, std::min(answerAt, endMs_));
@@ -336,9 +381,26 @@ void Run::boxShown(const QString& text) {
     trace(QStringLiteral("box answered \"%1\"").arg(text));
 }
 
+// A control the operator can click: enabled, shown, and not lying under
+// another panel (the frames overlap; the one shown on top takes the click).
+bool Run::reachable(QWidget* w) const {
+    if (!w->isEnabled() || !w->isVisible()) return false;
+    // At every level up to the window, no shown sibling stacked above holds the click's point.
+    for (QWidget* c = w; c->parentWidget() && !c->isWindow(); c = c->parentWidget()) {
+        QWidget* parent = c->parentWidget();
+        const QPoint at = w->mapTo(parent, w->rect().center());
+        const QObjectList& kids = parent->children();
+        for (qsizetype i = kids.indexOf(c) + 1; i < kids.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(kids[i]);
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().contains(at)) return false;
+        }
+    }
+    return true;
+}
+
 bool Run::press(const char* name) {
     auto* b = st().controls.get<QAbstractButton>(QString::fromLatin1(name));
-    const bool can = b->isEnabled() && b->isVisible();
+    const bool can = reachable(b);
     trace(QStringLiteral("press %1 \"%2\"%3").arg(name, b->text(), can ? QString() : QStringLiteral(" (not there)")));
     if (!can) return false;
     op_->press(name);
@@ -370,17 +432,29 @@ void Run::toTab(int tab) {
     if (st().controls.get<TabStrip>(QStringLiteral("TabStrip1"))->selectedTab() != tab) op_->clickTab(tab);
 }
 
+// Where the operator is: the band scan shows its "пуск", "стоп" or "сброс"
+// usable, the receiver panel its keypad. A click on tab 1 shows neither until
+// one of the two panel buttons is pressed; either button is usable only where
+// it leads elsewhere.
+bool Run::usable(const char* name) const { return reachable(st().controls.get<QWidget>(QString::fromLatin1(name))); }
+
+bool Run::onBandScan() const { return usable("Command47") || usable("Command48") || usable("Command49"); }
+
+bool Run::onReceiverPanel() const { return usable("Command4"); }
+
 void Run::showBandScan() {
-    if (enabled("Command95")) return; // there already
-    if (!enabled("Command96")) toTab(1);
-    if (!enabled("Command96") && enabled("Command95")) return;
+    if (onBandScan()) return;
+    toTab(1);
+    if (onBandScan()) return;
+    if (!usable("Command96")) press("Command95");
     press("Command96");
 }
 
 void Run::showReceiverPanel() {
-    if (enabled("Command96")) return; // there already
-    if (!enabled("Command95")) toTab(1);
-    if (!enabled("Command95")) press("Command96");
+    if (onReceiverPanel()) return;
+    toTab(1);
+    if (onReceiverPanel()) return;
+    if (!usable("Command95")) press("Command96");
     press("Command95");
 }
 
@@ -472,7 +546,7 @@ void Run::networkClient() {
 void Run::autoRecord() {
     pass_.clean = false; // the receiver panel ends the sweep
     showReceiverPanel();
-    if (!enabled("Command96")) return; // not on the receiver panel
+    if (!onReceiverPanel()) return;
     if (st().recorder.autoRecordEnabled == 1 && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
         press("Command29"); // "стоп"
         return;
@@ -508,7 +582,9 @@ void Run::askLevel() {
 
 void Run::act() {
     ++result_.operatorActions;
+    pace_.disturbed();
     lastActMs_ = time_.monotonicMs();
+    if (moreOperatorAction()) return;
     if (channelScanAction()) return;
     if (lockoutAction()) return;
     // Whatever the operator does next, a seek still running is no longer watched.
@@ -559,6 +635,170 @@ void Run::act() {
     if (std::uniform_int_distribution<int>(0, 5)(rng_) == 0) autoRecord();
 }
 
+// Now and then the operator records with "запись" (and stops it), switches
+// panels, or saves the results or the channel table and loads them back.
+// True when that was this turn's action.
+bool Run::moreOperatorAction() {
+    const int what = std::uniform_int_distribution<int>(0, 99)(moreRng_);
+    if (what >= 14) return false;
+    seekWatch_ = false;
+    if (window_->isMinimized()) {
+        trace(QStringLiteral("restore"));
+        window_->showNormal();
+    }
+    if (what < 5) operatorRecording();
+    else if (what < 11) switchPanel();
+    else if (what < 13) saveAndLoadResults();
+    else saveAndLoadChannels();
+    return true;
+}
+
+// "запись" on the receiver panel (the folder chosen first when it waits for
+// one), stopped with "стоп" at the operator's next turn or a random while later.
+void Run::operatorRecording() {
+    pass_.clean = false; // the receiver panel ends the sweep
+    autoStopWatch_ = false;
+    showReceiverPanel();
+    if (!onReceiverPanel()) return;
+    if (st().recorder.manualRecording != 0) {
+        press("Command29"); // "стоп"
+        return;
+    }
+    if (!enabled("Command27")) press("Command1"); // the folder: the default one
+    if (!press("Command27")) return;
+    const qint64 stopAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 90000)(moreRng_);
+    time_.at(stopAt, [this] {
+        if (failed() || !window_ || st().recorder.manualRecording == 0 || !boxesWaiting_.isEmpty()) return;
+        ++result_.operatorActions;
+        pace_.disturbed();
+        lastActMs_ = time_.monotonicMs();
+        pass_.clean = false;
+        trace(QStringLiteral("the operator ends the recording"));
+        if (window_->isMinimized()) window_->showNormal();
+        showReceiverPanel();
+        press("Command29");
+    });
+}
+
+// To the receiver panel, the band scan or either tab, whatever runs.
+void Run::switchPanel() {
+    pass_.clean = false;
+    autoStopWatch_ = false;
+    const int to = std::uniform_int_distribution<int>(0, 3)(moreRng_);
+    trace(QStringLiteral("panel switch to %1").arg(QLatin1String(
+        to == 0 ? "tab 1" : to == 1 ? "tab 2" : to == 2 ? "the receiver panel" : "the band scan")));
+    if (to == 0) op_->clickTab(1);
+    else if (to == 1) op_->clickTab(2);
+    else if (to == 2) showReceiverPanel();
+    else showBandScan();
+}
+
+// " сохранить" saves a stopped sweep's table into the result folder; "..."
+// loads that file back as the comparison base: the table then holds what was saved.
+void Run::saveAndLoadResults() {
+    pass_.clean = false;
+    autoStopWatch_ = false;
+    showBandScan();
+    if (!enabled("Command65")) {
+        trace(QStringLiteral("no results to save"));
+        return;
+    }
+    const SweepState& s = st().sweep;
+    const int rows = std::clamp(s.resultRow, 0, ResultTable::kRows - 1) + 1;
+    const std::vector<ResultCell> saved(s.resultTable.row(0), s.resultTable.row(0) + rows * ResultTable::kLists);
+    const QString folder = mapFolder(st().controls.get<QLineEdit>(QStringLiteral("Text20"))->text());
+    const QStringList before = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    const int boxes = result_.boxes;
+    press("Command65");
+    QStringList added = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    for (const QString& b : before) added.removeOne(b);
+    if (added.size() != 1) {
+        if (result_.boxes == boxes)
+            fail(QStringLiteral("saving the results left %1 new files in %2 and no message").arg(added.size()).arg(folder));
+        return;
+    }
+    const QString path = QDir(folder).filePath(added.front());
+    trace(QStringLiteral("results saved: %1 rows in %2").arg(rows).arg(path));
+    dialogs_.nextFile = path;
+    press("Command37");
+    dialogs_.nextFile.clear();
+    if (result_.boxes != boxes) return; // said why it could not (a fault of the disk)
+    const ResultTable& t = st().sweep.resultTable;
+    for (int i = 0; i < rows * ResultTable::kLists; ++i) {
+        const ResultCell& a = saved[std::size_t(i)];
+        const ResultCell& b = t.at(i / ResultTable::kLists, i % ResultTable::kLists);
+        // The file keeps fifteen significant digits.
+        auto same = [](double x, double y) { return std::abs(x - y) <= 1e-13 * std::max(std::abs(x), std::abs(y)); };
+        if (!same(a.frequencyMHz, b.frequencyMHz) || !same(a.level, b.level))
+            return fail(QStringLiteral("the results loaded from %1 differ from those saved at row %2 list %3: "
+                                       "%4|%5 saved, %6|%7 loaded")
+                            .arg(path)
+                            .arg(i / ResultTable::kLists)
+                            .arg(i % ResultTable::kLists + 1)
+                            .arg(a.frequencyMHz, 0, 'g', 17)
+                            .arg(a.level, 0, 'g', 17)
+                            .arg(b.frequencyMHz, 0, 'g', 17)
+                            .arg(b.level, 0, 'g', 17));
+    }
+}
+
+// "сохранить базу" into a folder picked, then "загрузить базу" of that file:
+// the channel table then holds what was saved.
+void Run::saveAndLoadChannels() {
+    if (chan_.session) return;
+    toTab(2);
+    const ChannelState& ch = st().channels;
+    if (!st().controls.get<QWidget>(QStringLiteral("Command91"))->isEnabled()) return;
+    const int count = ch.channelCount;
+    const std::vector<ChannelRecord> saved(ch.channelTable.begin(), ch.channelTable.begin() + count);
+    const int boxes = result_.boxes;
+    // A folder picked is one that exists.
+    dialogs_.nextFolder = home_ + QStringLiteral("/channel bases");
+    QDir().mkpath(dialogs_.nextFolder);
+    press("Command91");
+    dialogs_.nextFolder.clear();
+    const QString path = st().controls.get<QLineEdit>(QStringLiteral("Text27"))->text();
+    if (result_.boxes != boxes) return;
+    if (!path.startsWith(home_ + QStringLiteral("/channel bases/")) || !QFile::exists(path))
+        return fail(QStringLiteral("saving %1 channels named \"%2\", no file there").arg(count).arg(path));
+    trace(QStringLiteral("channels saved: %1 in %2").arg(count).arg(path));
+    dialogs_.nextFile = path;
+    press("Command85");
+    dialogs_.nextFile.clear();
+    if (result_.boxes != boxes) return;
+    // The file keeps the squelch as a percentage to a tenth: one added from a
+    // found station (0..255, not on that grid) comes back on it.
+    auto same = [](const ChannelRecord& a, const ChannelRecord& b) {
+        return std::abs(a.frequencyMHz - b.frequencyMHz) <= 1e-13 * std::abs(a.frequencyMHz) &&
+               a.recordSignal == b.recordSignal && a.frequencyText == b.frequencyText && a.mode == b.mode &&
+               a.filter == b.filter && SquelchPercent(a.squelch) == SquelchPercent(b.squelch) &&
+               a.maxRecordTime == b.maxRecordTime &&
+               a.dateStamp == b.dateStamp && a.number == b.number && a.comment == b.comment;
+    };
+    if (st().channels.channelCount != count)
+        return fail(QStringLiteral("%1 channels saved to %2, %3 loaded back").arg(count).arg(path).arg(st().channels.channelCount));
+    for (int i = 0; i < count; ++i) {
+        const ChannelRecord& a = saved[std::size_t(i)];
+        const ChannelRecord& b = st().channels.channelTable[std::size_t(i)];
+        if (!same(a, b))
+            return fail(QStringLiteral("channel %1 loaded from %2 differs from the one saved: %3 %4 mode %5 filter %6 "
+                                       "squelch %7 time \"%8\" date %9 \"%10\" saved, %11 %12 mode %13 filter %14 "
+                                       "squelch %15 time \"%16\" date %17 \"%18\" loaded")
+                            .arg(i)
+                            .arg(path, a.frequencyText)
+                            .arg(a.recordSignal)
+                            .arg(a.mode)
+                            .arg(a.filter)
+                            .arg(a.squelch)
+                            .arg(a.maxRecordTime, a.dateStamp, a.comment, b.frequencyText)
+                            .arg(b.recordSignal)
+                            .arg(b.mode)
+                            .arg(b.filter)
+                            .arg(b.squelch)
+                            .arg(b.maxRecordTime, b.dateStamp, b.comment));
+    }
+}
+
 void Run::scheduleOperator() {
     const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(300, 25000)(rng_);
     time_.at(at, [this] {
@@ -569,6 +809,7 @@ void Run::scheduleOperator() {
 
 void Run::fault() {
     ++result_.faults;
+    pace_.disturbed();
     lastFaultMs_ = time_.monotonicMs();
     const int what = std::uniform_int_distribution<int>(0, 3)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
@@ -816,6 +1057,8 @@ void Run::checkSeekStop() {
     if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
     // Nothing lies below the receiver's lowest frequency: a seek down from it stays.
     if (receiverHz() <= 1000) return;
+    // A seek asked for on a signal stays on it, wherever on the station that is.
+    if (!seekStartSilent_ && result_.tunes == seekStartTunes_) return;
     if (seekStartSilent_ && result_.tunes == seekStartTunes_)
         return fail(QStringLiteral("a seek started on %1 MHz with nothing heard there did not leave")
                         .arg(mhzText(receiverHz() / 1e6)));
@@ -1066,6 +1309,7 @@ bool Run::channelScanAction() {
     } else if (what < 18) {
         trace(QStringLiteral("channel scan started again"));
         endChannelVisit(false); // cut short: not judged
+        toTab(2);               // the operator may have looked elsewhere meanwhile
         press("Command87");
         press("Command86");
     } else if (what < 30 && st().activity.window && static_cast<QWidget*>(st().activity.window)->isVisible()) {
@@ -1165,6 +1409,7 @@ void Run::markForScan(int number) {
 
 void Run::endChannelSession() {
     endChannelVisit(false); // cut short: not judged
+    toTab(2);               // the operator may have looked elsewhere meanwhile
     press("Command87");     // "стоп"
     chan_.session = false;
     toTab(1);
@@ -1341,6 +1586,8 @@ void Run::afterEach() {
     checkOpenRecord();
     checkChannelScan();
     checkAutoRecord();
+    recordings_.follow(st());
+    pace_.follow(st(), !lineDown_ && !soundDown_ && soundFlowing() && boxesWaiting_.empty());
 }
 
 SoakResult Run::go() {
@@ -1365,7 +1612,12 @@ SoakResult Run::go() {
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
     window_->close();
+    // Closing ends a recording that runs.
+    if (!failed()) recordings_.follow(st());
     window_.reset();
+    result_.recordings = recordings_.recordingsChecked();
+    result_.paceStretches = pace_.stretchesJudged();
+    result_.lowestPace = pace_.lowestShare();
     result_.simulatedHours = double(time_.monotonicMs() - startMs) / 3600000.0;
     // Every file the station wrote goes into the digest: one seed, one set of files.
     QDirIterator files(home_, QDir::Files, QDirIterator::Subdirectories);
