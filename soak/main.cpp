@@ -48,6 +48,10 @@ bool runOne(SoakOptions o) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One zone for every run, whatever the machine's: a seed replays the same
+    // anywhere, and the C library need not look at the zone file on every
+    // reading of the local time (which took a third of a run).
+    qputenv("TZ", "UTC");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     SoakOptions o;

@@ -605,7 +605,10 @@ void Run::act() {
         planAndStart();
     } else if (what < 35) {
         showBandScan();
-        press("Command48"); // "стоп"
+        // Whatever the operator clicked before, a running sweep can be stopped.
+        if (!press("Command48") &&
+            (st().sweep.sweepActive || sweeping() || st().timers.isEnabled(QStringLiteral("Timer7"))))
+            return fail(QStringLiteral("the sweep runs and its \"стоп\" cannot be reached"));
         autoStopWatch_ = false;
     } else if (what < 45) {
         showBandScan();
@@ -1369,8 +1372,9 @@ void Run::beginChannelSession() {
 // "добавить", then the new row edited: its number, "редактировать", the
 // frequency, NFM, a filter, the squelch, "запись", a short record time, "сохранить".
 void Run::keyInChannel(double mhz, const char* filterButton, int squelch) {
-    press("Command80");
+    if (!press("Command80")) return;
     const int number = st().channels.channelCount - 1;
+    if (number < 0) return;
     type("Text37", QString::number(number));
     press("Command92");
     type("Text5", QString::number(mhz, 'f', 3));
