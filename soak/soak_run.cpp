@@ -190,7 +190,7 @@ private:
     // Checks.
     void afterEach();
     void checkNewEntries();
-    void checkRest(const QString& what, double stepMHz, bool checkDisplay);
+    void checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz = 0);
     void checkAutoStop();
     void checkSeekStop();
     void checkHold();
@@ -254,6 +254,7 @@ private:
     // What the checks follow.
     int seenRow_ = 0, seenSlot_ = 0;
     bool autoStopWatch_ = false;
+    double autoStopArmedAtMHz_ = 0; // the latest step tuned when "авто стоп" was pressed
     bool holdWatched_ = false;
     // The pass being swept: when it began, its entries, and whether the
     // operator left it alone (a stop, a reset, a new plan or a seek cut it short).
@@ -615,6 +616,7 @@ void Run::act() {
         if (sweeping()) {
             press("Command52"); // "авто стоп"
             autoStopWatch_ = true;
+            autoStopArmedAtMHz_ = st().tuning.tuneMHz;
         }
     } else if (what < 52) {
         showBandScan();
@@ -989,7 +991,7 @@ double Run::displayedSweepMHz() const {
 
 // What the receiver rests on a while after a stop: within a step of a station
 // it hears there, and what the display shows.
-void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
+void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz) {
     if (lineDown_ || soundDown_) return;
     const double rx = receiverHz() / 1e6;
     const sim::ReceiverState& state = fair_.receiver().state();
@@ -1010,7 +1012,15 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
             const ScanRange& range = st().plan.scanPlan[i];
             stepped = centre >= range.startMHz + range.stepMHz / 2 && centre <= range.endMHz + range.stepMHz / 2;
         }
-        near = near || !steady || !stepped || std::abs(centre - rx) <= stepMHz + 1e-6;
+        // An auto-stop pressed while the sweep was inside a station acts on
+        // the steps after the press: the centre may lie among those before it.
+        const double reachMHz = 2 * sim::halfBandwidthHz(state.filterCode) / 1e6;
+        const bool passed = centre <= passedUpToMHz + 1e-6 && rx >= centre &&
+                            std::abs(rx - passedUpToMHz) <= reachMHz + 1e-6;
+        // A lockout silences the steps within its reach: the rest may lie
+        // on the part of the station beyond it.
+        const bool locked = lockedNear(centre, 2 * sim::halfBandwidthHz(state.filterCode)) != 0;
+        near = near || !steady || !stepped || passed || locked || std::abs(centre - rx) <= stepMHz + 1e-6;
     }
     const double shown = displayedSweepMHz();
     trace(QStringLiteral("%1 rests on %2, display %3 (\"%4\")")
@@ -1047,7 +1057,8 @@ void Run::checkAutoStop() {
         return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
     time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
-        if (!sweeping() && enabled("Command47")) checkRest(QStringLiteral("an auto-stop"), step, true);
+        if (!sweeping() && enabled("Command47"))
+            checkRest(QStringLiteral("an auto-stop"), step, true, autoStopArmedAtMHz_);
     });
 }
 
@@ -1140,7 +1151,9 @@ void Run::checkRecord(const ActivityRecord& r) {
         whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
     }
     const qint64 now = time_.monotonicMs();
-    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole;
+    // So may one a lockout silences on the steps nearer its centre.
+    const bool locked = lockedNear(centre, 2 * halfWidthOfTuneAt(r.frequencyMHz)) != 0;
+    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole || locked;
     if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
         return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
                         .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
