@@ -135,7 +135,10 @@ void RecordingWatch::begin(const Station& st) {
     open_.startMs = time_.monotonicMs();
     open_.followedUntilMs = open_.startMs;
     open_.writtenBytes = st.waveIn.writer().writePosition();
-    open_.validOnly = diskFault_;
+    // A recording whose capture stream could not be opened (the sound server
+    // away; a box said so) stays on without sound until stopped, and its
+    // empty file then goes: judged as valid only.
+    open_.validOnly = diskFault_ || !st.waveIn.recordOpen();
     // "запись" marks its recording before starting it; a hold or a channel
     // scan starts none of its own while one runs.
     if (st.recorder.manualRecording != 0) {
