@@ -43,6 +43,11 @@ private:
     bool lost_ = false;
 };
 
+// The sound card hands over every 2 to kMaxHandOverGapMs ms what was captured
+// until 1 to kMaxHandOverLagMs ms before.
+inline constexpr int kMaxHandOverGapMs = 12;
+inline constexpr int kMaxHandOverLagMs = 20;
+
 // The sound card on virtual time: each open stream hands over the receiver's
 // line output in chunks of varying size, each some milliseconds after it was
 // captured, as a sound server does. Faults: the server unreachable (opens
