@@ -24,9 +24,9 @@ double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 bool report(const SoakOptions& o, const SoakResult& r, double cpu) {
     std::printf("seed %u: %s, %.2f simulated h in %.1f CPU s (%.1f h per CPU minute), %d actions, %d faults, "
-                "%d boxes, %lld tunes, digest %.16s\n",
+                "%d boxes, %lld tunes, %d recordings, %d pace stretches (lowest %.0f %%), digest %.16s\n",
                 o.seed, r.passed ? "passed" : "FAILED", r.simulatedHours, cpu,
-                cpu > 0 ? r.simulatedHours / cpu * 60 : 0.0, r.operatorActions, r.faults, r.boxes, r.tunes,
+                cpu > 0 ? r.simulatedHours / cpu * 60 : 0.0, r.operatorActions, r.faults, r.boxes, r.tunes, r.recordings, r.paceStretches, r.lowestPace * 100,
                 r.digest.constData());
     if (!r.passed) {
         std::printf("  %s\n  replay: zorvan-soak --seed %u --hours %g%s\n  last seconds:\n", qPrintable(r.failure),
@@ -48,6 +48,10 @@ bool runOne(SoakOptions o) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One zone for every run, whatever the machine's: a seed replays the same
+    // anywhere, and the C library need not look at the zone file on every
+    // reading of the local time (which took a third of a run).
+    qputenv("TZ", "UTC");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     SoakOptions o;

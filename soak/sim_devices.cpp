@@ -56,6 +56,10 @@ public:
         running_ = false;
         reportFailure();
     }
+    void drop() {
+        running_ = false;
+        card_ = nullptr;
+    }
     int channels() const { return format_.channels; }
     bool running() const { return running_; }
     bool stalled = false;
@@ -64,7 +68,7 @@ public:
 private:
     void scheduleNext() {
         // A sound server hands over every few milliseconds, unevenly.
-        const int gap = std::uniform_int_distribution<int>(2, 12)(card_->rng_);
+        const int gap = std::uniform_int_distribution<int>(2, kMaxHandOverGapMs)(card_->rng_);
         std::weak_ptr<bool> alive = alive_;
         card_->time_.at(card_->time_.monotonicMs() + gap, [this, alive] {
             if (alive.expired() || !running_ || !card_) return;
@@ -75,7 +79,7 @@ private:
     void deliver() {
         const long long now = card_->time_.monotonicMs();
         // Each hand-over brings what was captured until a few ms ago.
-        const int lag = std::uniform_int_distribution<int>(1, 20)(card_->rng_);
+        const int lag = std::uniform_int_distribution<int>(1, kMaxHandOverLagMs)(card_->rng_);
         const long long until = std::max<long long>(capturedUntil_, now - lag);
         if (stalled) {
             // A stalled stream captures nothing and says nothing; when it goes
@@ -129,6 +133,11 @@ void SoakSoundCard::failStream(Stream* s) {
 
 void SoakSoundCard::stallStream(Stream* s, bool on) {
     if (s) s->stalled = on;
+}
+
+void SoakSoundCard::processGone() {
+    for (Stream* s : streams_) s->drop();
+    streams_.clear();
 }
 
 } // namespace zorvan::soak

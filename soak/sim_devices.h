@@ -27,6 +27,11 @@ public:
     bool lineLost() const override { return lost_; }
 
     void setLineDown(bool down) { down_ = down; }
+    // The process that had the port open is gone: the system closes it.
+    void processGone() {
+        open_ = false;
+        lost_ = false;
+    }
     // Every write, for the trace.
     std::function<void(const QByteArray&)> onWrite;
 
@@ -37,6 +42,11 @@ private:
     bool down_ = false;
     bool lost_ = false;
 };
+
+// The sound card hands over every 2 to kMaxHandOverGapMs ms what was captured
+// until 1 to kMaxHandOverLagMs ms before.
+inline constexpr int kMaxHandOverGapMs = 12;
+inline constexpr int kMaxHandOverLagMs = 20;
 
 // The sound card on virtual time: each open stream hands over the receiver's
 // line output in chunks of varying size, each some milliseconds after it was
@@ -54,6 +64,9 @@ public:
     Stream* stream(int channels) const;
     void failStream(Stream* s);
     void stallStream(Stream* s, bool stalled);
+    // The process that had the streams is gone: the server drops them without
+    // a word to anyone, and nothing of them runs again.
+    void processGone();
 
 private:
     friend class Stream;

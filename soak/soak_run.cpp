@@ -1,5 +1,6 @@
 #include "soak/soak_run.h"
 
+#include "activity/activity_file.h"
 #include "activity/activity_window.h"
 #include "app/main_window.h"
 #include "activity/activity_feed.h"
@@ -8,18 +9,28 @@
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "channels/channel_state.h"
+#include "channels/channel_table.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/number_text.h"
 #include "platform/picture_box.h"
 #include "platform/virtual_time.h"
 #include "recorder/level_meter.h"
+#include "recorder/wav_writer.h"
 #include "remote/station_rig.h"
 #include "sim/audio_synth.h"
 #include "sim/receiver_state.h"
 #include "soak/fair_receiver.h"
+#include "soak/pace_watch.h"
+#include "soak/recording_watch.h"
 #include "soak/sim_devices.h"
+#include "soak/slow_disk.h"
+#include "soak/station_files.h"
+#include "station/station.h"
+#include "support/file_size_limit.h"
 #include "support/operator_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,6 +46,7 @@
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <utility>
 
 namespace zorvan::soak {
 
@@ -58,6 +70,13 @@ constexpr double kLoudAmplitude = 3000;
 constexpr qint64 kAutoRecordSlackMs = 2500;
 // Hold times are counted in units of 0.864 s.
 constexpr double kHoldUnitMs = 864;
+// A transmission's record is closed (and on disk) this long after it was last
+// heard: the join gap, a tick of the closing timer and the record clock's
+// whole seconds on each side.
+constexpr qint64 kRecordClosedWithinMs = (kJoinGapSeconds + 1 + 2) * 1000;
+// On a full disk no file grows past this: a WAV header (44 bytes) can still be
+// rewritten in place, as on a real disk, but nothing can be added.
+constexpr rlim_t kFullDiskBytes = 44;
 
 // Band plans the operator keys in: MHz texts as typed, step in kHz.
 constexpr const char* kStepTexts[] = {"5", "6.25", "10", "12.5", "25", "100"};
@@ -105,6 +124,15 @@ sim::Band randomBand(std::mt19937& rng) {
 
 QString mhzText(double mhz) { return QString::number(mhz, 'f', 6); }
 
+// The ticks of the sweep's step timer a range's end may wait for the sound of
+// its last step: the receiver's delay, the 30 ms the step is judged by and the
+// sound server's hand-over, and a tick for where the wait began.
+int drainAllowanceTicks(const ReceiverTiming& t) {
+    constexpr int kStepSoundMs = 30, kTickMs = 30;
+    const int waitMs = t.delayMs + t.jitterMs / 2 + kStepSoundMs + kMaxHandOverGapMs + kMaxHandOverLagMs;
+    return (waitMs + kTickMs - 1) / kTickMs + 1;
+}
+
 } // namespace
 
 // A message box raised by the station's own work waits as for an operator who
@@ -114,10 +142,18 @@ class WaitingDialogs : public Dialogs {
 public:
     explicit WaitingDialogs(std::function<void(const QString&)> shown) : shown_(std::move(shown)) {}
     void message(const QString& text, MessageIcon, const QString&) override { shown_(text); }
-    QString pickFolder(const QString&) override { return {}; }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    // A picker is cancelled, unless the operator means to answer the next one.
+    QString pickFolder(const QString&) override { return std::exchange(nextFolder, QString()); }
+    QString chooseFile(const QString&, const QString&, const QString&) override {
+        return std::exchange(nextFile, QString());
+    }
     bool openFolder(const QString&) override { return false; }
-    FileChoice chooseTypedFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    // The type the picker shows first is the one left chosen.
+    FileChoice chooseTypedFile(const QString&, const QString&, const QString& types, bool) override {
+        const QString path = std::exchange(nextFile, QString());
+        return path.isEmpty() ? FileChoice{} : FileChoice{path, types.section(QStringLiteral(";;"), 0, 0)};
+    }
+    QString nextFolder, nextFile;
 
 private:
     std::function<void(const QString&)> shown_;
@@ -138,11 +174,16 @@ private:
     // Operator.
     void scheduleOperator();
     void act();
+    void actNow();
     bool press(const char* name);
     void type(const char* box, const QString& text);
     void choose(const char* combo, int index);
     void showBandScan();
     void showReceiverPanel();
+    bool usable(const char* name) const;
+    bool reachable(QWidget* w) const;
+    bool onBandScan() const;
+    bool onReceiverPanel() const;
     void planAndStart();
     void seek();
     void networkClient();
@@ -150,14 +191,38 @@ private:
     void scheduleLevelClient();
     void askLevel();
 
+    // The operator's own recording, panel switches, saves and loads.
+    bool moreOperatorAction();
+    void operatorRecording();
+    void switchPanel();
+    void saveAndLoadResults();
+    void saveAndLoadChannels();
+
     // Faults.
     void scheduleFault();
     void fault();
 
+    // The station's process and its disk: a kill -9 and a new start on the
+    // same files, a full disk; after every fault the files are looked over.
+    void startStation();
+    void operatorStartsStation();
+    void killStation();
+    void abandonStation();
+    void fillDisk(int lastsMs);
+    void slowDisk(int lastsMs);
+    // How long a slow disk has held the station in all: a check bounded in
+    // time allows what was held within its bound.
+    qint64 heldByDisk() const { return heldByDiskMs_ + (slowDisk_ ? slowDisk_->heldMs() : 0); }
+    qint64 recordClosedWithinMs();
+    void checkFiles(const QString& after, const QHash<QString, qint64>* had = nullptr);
+    void noteRecordKept(const ActivityRecord& r);
+    // Runs `f` after `ms` unless the station was killed in between.
+    void later(qint64 ms, std::function<void()> f);
+
     // Checks.
     void afterEach();
     void checkNewEntries();
-    void checkRest(const QString& what, double stepMHz, bool checkDisplay);
+    void checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz = 0);
     void checkAutoStop();
     void checkSeekStop();
     void checkHold();
@@ -221,6 +286,7 @@ private:
     // What the checks follow.
     int seenRow_ = 0, seenSlot_ = 0;
     bool autoStopWatch_ = false;
+    double autoStopArmedAtMHz_ = 0; // the latest step tuned when "авто стоп" was pressed
     bool holdWatched_ = false;
     // The pass being swept: when it began, its entries, and whether the
     // operator left it alone (a stop, a reset, a new plan or a seek cut it short).
@@ -248,8 +314,10 @@ private:
     int modeIndex_ = 0;
     bool lineDown_ = false;
     bool soundDown_ = false;
-    // The lockout and channel actions draw from a stream of their own.
+    // The lockout and channel actions draw from a stream of their own, as do
+    // the operator's recording, panel switches, saves and loads.
     std::mt19937 lockRng_;
+    std::mt19937 moreRng_;
     // The channel scan the operator works with, and the channel it is on.
     struct ChannelVisit {
         bool session = false;
@@ -265,18 +333,42 @@ private:
     qint64 lastTuneWrittenMs_ = 0;
     // Since when the receiver has put out nothing while an automatic recording runs (-1: not so).
     qint64 autoRecordSilentSinceMs_ = -1;
+
+    // Kills and the disk.
+    QString iniPath_;
+    int nested_ = 0;         // operator actions and boxes under way: no kill comes inside them
+    int stationsStarted_ = 0; // each start after a kill is a new station
+    bool restarting_ = false; // killed, and the operator has not started it again yet
+    std::vector<MainWindow*> killed_; // never deleted: a killed process runs no destructor
+    std::unique_ptr<test::FileSizeLimit> diskFull_;
+    std::unique_ptr<SlowDisk> slowDisk_;
+    qint64 heldByDiskMs_ = 0;      // by slow disks that are over
+    QDateTime lastHeardSeen_;      // the open transmission's last hearing, and what
+    qint64 heldAtLastHeard_ = 0;   // the disk had held by then
+    qint64 heldAtAutoRecordSilent_ = 0;
+    // The activity lines the station wrote while the disk took them, counted.
+    QHash<QString, int> recordsWritten_;
+    // Every recording, from its start to its file read back.
+    RecordingWatch recordings_;
+    // The sweep's pace while nothing disturbs it.
+    PaceWatch pace_;
 };
 
 Run::Run(const SoakOptions& o)
     : o_(o), rng_(o.seed), fair_(randomBand(rng_), ReceiverTiming{8, 6, o.receiverFallMs / 2, o.receiverFallMs - o.receiverFallMs / 2}, o.seed),
       serial_(fair_, time_), card_(fair_, time_, o.seed * 7919u + 1),
-      dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17) {
+      dialogs_([this](const QString& text) { boxShown(text); }), lockRng_(o.seed * 2654435761u + 17),
+      moreRng_(o.seed * 40503u + 29),
+      recordings_(fair_, time_, [this](const QString& line) { trace(line); }, [this](const QString& why) { fail(why); }),
+      pace_(time_, drainAllowanceTicks(fair_.timing()), [this](const QString& line) { trace(line); },
+            [this](const QString& why) { fail(why); }) {
     home_ = o.folder.isEmpty() ? tmp_.path() : o.folder;
+    iniPath_ = home_ + "/.config/zorvan/melvora.ini";
     QDir().mkpath(home_ + "/.config/zorvan");
     qputenv("HOME", home_.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toUtf8());
     // The station knows its receiver, as a measurement with --measure-delay would tell it.
-    QFile ini(home_ + "/.config/zorvan/melvora.ini");
+    QFile ini(iniPath_);
     if (ini.open(QIODevice::WriteOnly))
         ini.write(QStringLiteral("[MP3]\r\nReceiver Delay=%1\r\nReceiver Delay Spread=%2\r\nReceiver Fall=%3\r\n")
                       .arg(fair_.timing().delayMs)
@@ -290,6 +382,7 @@ Run::Run(const SoakOptions& o)
         if (b.startsWith("K0")) {
             ++result_.tunes;
             lastTuneWrittenMs_ = time_.monotonicMs();
+            pace_.tuneWritten();
         }
     };
     for (std::size_t i = 0; i < fair_.band().size(); ++i) {
@@ -329,16 +422,36 @@ void Run::boxShown(const QString& text) {
     if (boxesWaiting_.contains(text))
         fail(QStringLiteral("a second box \"%1\" while the first waits").arg(text));
     boxesWaiting_ << text;
+    ++nested_;
+    pace_.disturbed();
     // The operator is away; the box waits, and the station's timers go on in its loop.
     const qint64 answerAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 60000)(rng_);
     time_.runUntil([this] { return failed(); }, std::min(answerAt, endMs_));
+    --nested_;
     boxesWaiting_.removeOne(text);
     trace(QStringLiteral("box answered \"%1\"").arg(text));
 }
 
+// A control the operator can click: enabled, shown, and not lying under
+// another panel (the frames overlap; the one shown on top takes the click).
+bool Run::reachable(QWidget* w) const {
+    if (!w->isEnabled() || !w->isVisible()) return false;
+    // At every level up to the window, no shown sibling stacked above holds the click's point.
+    for (QWidget* c = w; c->parentWidget() && !c->isWindow(); c = c->parentWidget()) {
+        QWidget* parent = c->parentWidget();
+        const QPoint at = w->mapTo(parent, w->rect().center());
+        const QObjectList& kids = parent->children();
+        for (qsizetype i = kids.indexOf(c) + 1; i < kids.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(kids[i]);
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().contains(at)) return false;
+        }
+    }
+    return true;
+}
+
 bool Run::press(const char* name) {
     auto* b = st().controls.get<QAbstractButton>(QString::fromLatin1(name));
-    const bool can = b->isEnabled() && b->isVisible();
+    const bool can = reachable(b);
     trace(QStringLiteral("press %1 \"%2\"%3").arg(name, b->text(), can ? QString() : QStringLiteral(" (not there)")));
     if (!can) return false;
     op_->press(name);
@@ -370,15 +483,29 @@ void Run::toTab(int tab) {
     if (st().controls.get<TabStrip>(QStringLiteral("TabStrip1"))->selectedTab() != tab) op_->clickTab(tab);
 }
 
+// Where the operator is: the band scan shows its "пуск", "стоп" or "сброс"
+// usable, the receiver panel its keypad. A click on tab 1 shows neither until
+// one of the two panel buttons is pressed; either button is usable only where
+// it leads elsewhere.
+bool Run::usable(const char* name) const { return reachable(st().controls.get<QWidget>(QString::fromLatin1(name))); }
+
+bool Run::onBandScan() const { return usable("Command47") || usable("Command48") || usable("Command49"); }
+
+bool Run::onReceiverPanel() const { return usable("Command4"); }
+
 void Run::showBandScan() {
+    if (onBandScan()) return;
     toTab(1);
-    if (!enabled("Command96")) return; // there already, or a sweep runs
+    if (onBandScan()) return;
+    if (!usable("Command96")) press("Command95");
     press("Command96");
 }
 
 void Run::showReceiverPanel() {
+    if (onReceiverPanel()) return;
     toTab(1);
-    if (!enabled("Command95")) return; // there already, or a sweep holds the receiver
+    if (onReceiverPanel()) return;
+    if (!usable("Command95")) press("Command96");
     press("Command95");
 }
 
@@ -482,7 +609,7 @@ void Run::networkClient() {
 void Run::autoRecord() {
     pass_.clean = false; // the receiver panel ends the sweep
     showReceiverPanel();
-    if (!enabled("Command96")) return; // not on the receiver panel
+    if (!onReceiverPanel()) return;
     if (st().recorder.autoRecordEnabled == 1 && std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
         press("Command29"); // "стоп"
         return;
@@ -517,8 +644,17 @@ void Run::askLevel() {
 }
 
 void Run::act() {
+    if (!window_ || restarting_) return; // the station was killed and is not started again yet
+    ++nested_;
+    actNow();
+    --nested_;
+}
+
+void Run::actNow() {
     ++result_.operatorActions;
+    pace_.disturbed();
     lastActMs_ = time_.monotonicMs();
+    if (moreOperatorAction()) return;
     if (channelScanAction()) return;
     if (lockoutAction()) return;
     // Whatever the operator does next, a seek still running is no longer watched.
@@ -539,13 +675,17 @@ void Run::act() {
         planAndStart();
     } else if (what < 35) {
         showBandScan();
-        press("Command48"); // "стоп"
+        // Whatever the operator clicked before, a running sweep can be stopped.
+        if (!press("Command48") &&
+            (st().sweep.sweepActive || sweeping() || st().timers.isEnabled(QStringLiteral("Timer7"))))
+            return fail(QStringLiteral("the sweep runs and its \"стоп\" cannot be reached"));
         autoStopWatch_ = false;
     } else if (what < 45) {
         showBandScan();
         if (sweeping()) {
             press("Command52"); // "авто стоп"
             autoStopWatch_ = true;
+            autoStopArmedAtMHz_ = st().tuning.tuneMHz;
         }
     } else if (what < 52) {
         showBandScan();
@@ -569,6 +709,170 @@ void Run::act() {
     if (std::uniform_int_distribution<int>(0, 5)(rng_) == 0) autoRecord();
 }
 
+// Now and then the operator records with "запись" (and stops it), switches
+// panels, or saves the results or the channel table and loads them back.
+// True when that was this turn's action.
+bool Run::moreOperatorAction() {
+    const int what = std::uniform_int_distribution<int>(0, 99)(moreRng_);
+    if (what >= 14) return false;
+    seekWatch_ = false;
+    if (window_->isMinimized()) {
+        trace(QStringLiteral("restore"));
+        window_->showNormal();
+    }
+    if (what < 5) operatorRecording();
+    else if (what < 11) switchPanel();
+    else if (what < 13) saveAndLoadResults();
+    else saveAndLoadChannels();
+    return true;
+}
+
+// "запись" on the receiver panel (the folder chosen first when it waits for
+// one), stopped with "стоп" at the operator's next turn or a random while later.
+void Run::operatorRecording() {
+    pass_.clean = false; // the receiver panel ends the sweep
+    autoStopWatch_ = false;
+    showReceiverPanel();
+    if (!onReceiverPanel()) return;
+    if (st().recorder.manualRecording != 0) {
+        press("Command29"); // "стоп"
+        return;
+    }
+    if (!enabled("Command27")) press("Command1"); // the folder: the default one
+    if (!press("Command27")) return;
+    const qint64 stopAt = time_.monotonicMs() + std::uniform_int_distribution<int>(1000, 90000)(moreRng_);
+    time_.at(stopAt, [this] {
+        if (failed() || !window_ || st().recorder.manualRecording == 0 || !boxesWaiting_.isEmpty()) return;
+        ++result_.operatorActions;
+        pace_.disturbed();
+        lastActMs_ = time_.monotonicMs();
+        pass_.clean = false;
+        trace(QStringLiteral("the operator ends the recording"));
+        if (window_->isMinimized()) window_->showNormal();
+        showReceiverPanel();
+        press("Command29");
+    });
+}
+
+// To the receiver panel, the band scan or either tab, whatever runs.
+void Run::switchPanel() {
+    pass_.clean = false;
+    autoStopWatch_ = false;
+    const int to = std::uniform_int_distribution<int>(0, 3)(moreRng_);
+    trace(QStringLiteral("panel switch to %1").arg(QLatin1String(
+        to == 0 ? "tab 1" : to == 1 ? "tab 2" : to == 2 ? "the receiver panel" : "the band scan")));
+    if (to == 0) op_->clickTab(1);
+    else if (to == 1) op_->clickTab(2);
+    else if (to == 2) showReceiverPanel();
+    else showBandScan();
+}
+
+// " сохранить" saves a stopped sweep's table into the result folder; "..."
+// loads that file back as the comparison base: the table then holds what was saved.
+void Run::saveAndLoadResults() {
+    pass_.clean = false;
+    autoStopWatch_ = false;
+    showBandScan();
+    if (!enabled("Command65")) {
+        trace(QStringLiteral("no results to save"));
+        return;
+    }
+    const SweepState& s = st().sweep;
+    const int rows = std::clamp(s.resultRow, 0, ResultTable::kRows - 1) + 1;
+    const std::vector<ResultCell> saved(s.resultTable.row(0), s.resultTable.row(0) + rows * ResultTable::kLists);
+    const QString folder = mapFolder(st().controls.get<QLineEdit>(QStringLiteral("Text20"))->text());
+    const QStringList before = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    const int boxes = result_.boxes;
+    press("Command65");
+    QStringList added = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    for (const QString& b : before) added.removeOne(b);
+    if (added.size() != 1) {
+        if (result_.boxes == boxes)
+            fail(QStringLiteral("saving the results left %1 new files in %2 and no message").arg(added.size()).arg(folder));
+        return;
+    }
+    const QString path = QDir(folder).filePath(added.front());
+    trace(QStringLiteral("results saved: %1 rows in %2").arg(rows).arg(path));
+    dialogs_.nextFile = path;
+    press("Command37");
+    dialogs_.nextFile.clear();
+    if (result_.boxes != boxes) return; // said why it could not (a fault of the disk)
+    const ResultTable& t = st().sweep.resultTable;
+    for (int i = 0; i < rows * ResultTable::kLists; ++i) {
+        const ResultCell& a = saved[std::size_t(i)];
+        const ResultCell& b = t.at(i / ResultTable::kLists, i % ResultTable::kLists);
+        // The file keeps fifteen significant digits.
+        auto same = [](double x, double y) { return std::abs(x - y) <= 1e-13 * std::max(std::abs(x), std::abs(y)); };
+        if (!same(a.frequencyMHz, b.frequencyMHz) || !same(a.level, b.level))
+            return fail(QStringLiteral("the results loaded from %1 differ from those saved at row %2 list %3: "
+                                       "%4|%5 saved, %6|%7 loaded")
+                            .arg(path)
+                            .arg(i / ResultTable::kLists)
+                            .arg(i % ResultTable::kLists + 1)
+                            .arg(a.frequencyMHz, 0, 'g', 17)
+                            .arg(a.level, 0, 'g', 17)
+                            .arg(b.frequencyMHz, 0, 'g', 17)
+                            .arg(b.level, 0, 'g', 17));
+    }
+}
+
+// "сохранить базу" into a folder picked, then "загрузить базу" of that file:
+// the channel table then holds what was saved.
+void Run::saveAndLoadChannels() {
+    if (chan_.session) return;
+    toTab(2);
+    const ChannelState& ch = st().channels;
+    if (!st().controls.get<QWidget>(QStringLiteral("Command91"))->isEnabled()) return;
+    const int count = ch.channelCount;
+    const std::vector<ChannelRecord> saved(ch.channelTable.begin(), ch.channelTable.begin() + count);
+    const int boxes = result_.boxes;
+    // A folder picked is one that exists.
+    dialogs_.nextFolder = home_ + QStringLiteral("/channel bases");
+    QDir().mkpath(dialogs_.nextFolder);
+    press("Command91");
+    dialogs_.nextFolder.clear();
+    const QString path = st().controls.get<QLineEdit>(QStringLiteral("Text27"))->text();
+    if (result_.boxes != boxes) return;
+    if (!path.startsWith(home_ + QStringLiteral("/channel bases/")) || !QFile::exists(path))
+        return fail(QStringLiteral("saving %1 channels named \"%2\", no file there").arg(count).arg(path));
+    trace(QStringLiteral("channels saved: %1 in %2").arg(count).arg(path));
+    dialogs_.nextFile = path;
+    press("Command85");
+    dialogs_.nextFile.clear();
+    if (result_.boxes != boxes) return;
+    // The file keeps the squelch as a percentage to a tenth: one added from a
+    // found station (0..255, not on that grid) comes back on it.
+    auto same = [](const ChannelRecord& a, const ChannelRecord& b) {
+        return std::abs(a.frequencyMHz - b.frequencyMHz) <= 1e-13 * std::abs(a.frequencyMHz) &&
+               a.recordSignal == b.recordSignal && a.frequencyText == b.frequencyText && a.mode == b.mode &&
+               a.filter == b.filter && SquelchPercent(a.squelch) == SquelchPercent(b.squelch) &&
+               a.maxRecordTime == b.maxRecordTime &&
+               a.dateStamp == b.dateStamp && a.number == b.number && a.comment == b.comment;
+    };
+    if (st().channels.channelCount != count)
+        return fail(QStringLiteral("%1 channels saved to %2, %3 loaded back").arg(count).arg(path).arg(st().channels.channelCount));
+    for (int i = 0; i < count; ++i) {
+        const ChannelRecord& a = saved[std::size_t(i)];
+        const ChannelRecord& b = st().channels.channelTable[std::size_t(i)];
+        if (!same(a, b))
+            return fail(QStringLiteral("channel %1 loaded from %2 differs from the one saved: %3 %4 mode %5 filter %6 "
+                                       "squelch %7 time \"%8\" date %9 \"%10\" saved, %11 %12 mode %13 filter %14 "
+                                       "squelch %15 time \"%16\" date %17 \"%18\" loaded")
+                            .arg(i)
+                            .arg(path, a.frequencyText)
+                            .arg(a.recordSignal)
+                            .arg(a.mode)
+                            .arg(a.filter)
+                            .arg(a.squelch)
+                            .arg(a.maxRecordTime, a.dateStamp, a.comment, b.frequencyText)
+                            .arg(b.recordSignal)
+                            .arg(b.mode)
+                            .arg(b.filter)
+                            .arg(b.squelch)
+                            .arg(b.maxRecordTime, b.dateStamp, b.comment));
+    }
+}
+
 void Run::scheduleOperator() {
     const qint64 at = time_.monotonicMs() + std::uniform_int_distribution<int>(300, 25000)(rng_);
     time_.at(at, [this] {
@@ -579,9 +883,13 @@ void Run::scheduleOperator() {
 
 void Run::fault() {
     ++result_.faults;
+    pace_.disturbed();
     lastFaultMs_ = time_.monotonicMs();
-    const int what = std::uniform_int_distribution<int>(0, 3)(rng_);
+    const int what = std::uniform_int_distribution<int>(0, 6)(rng_);
     const int lastsMs = std::uniform_int_distribution<int>(500, 15000)(rng_);
+    // A lost line or sound pauses the sweep, which closes the record it had
+    // open; the pass then holds two records of one transmission.
+    if (what <= 3) pass_.clean = false;
     switch (what) {
     case 0:
         if (lineDown_) return;
@@ -592,12 +900,14 @@ void Run::fault() {
             trace(QStringLiteral("fault over: the line is back"));
             lineDown_ = false;
             serial_.setLineDown(false);
+            checkFiles(QStringLiteral("the line was lost"));
         });
         break;
     case 1:
         if (auto* s = card_.stream(2)) {
             trace(QStringLiteral("fault: the monitoring stream fails"));
             card_.failStream(s);
+            later(1000, [this] { checkFiles(QStringLiteral("the monitoring stream failed")); });
         }
         break;
     case 2:
@@ -611,9 +921,10 @@ void Run::fault() {
             trace(QStringLiteral("fault over: the sound server is back"));
             soundDown_ = false;
             card_.setUnreachable(false);
+            checkFiles(QStringLiteral("the sound server was gone"));
         });
         break;
-    default:
+    case 3:
         if (auto* s = card_.stream(2)) {
             // The stream stops delivering and says nothing.
             trace(QStringLiteral("fault: the monitoring stream stalls for %1 ms").arg(lastsMs));
@@ -621,8 +932,18 @@ void Run::fault() {
             time_.at(time_.monotonicMs() + lastsMs, [this] {
                 trace(QStringLiteral("fault over: the stall ends"));
                 if (auto* s = card_.stream(2)) card_.stallStream(s, false);
+                checkFiles(QStringLiteral("the capture stalled"));
             });
         }
+        break;
+    case 4:
+        killStation();
+        break;
+    case 5:
+        fillDisk(lastsMs);
+        break;
+    default:
+        slowDisk(lastsMs);
         break;
     }
 }
@@ -633,6 +954,164 @@ void Run::scheduleFault() {
         fault();
         scheduleFault();
     });
+}
+
+// The station as the operator starts it: a new window on the same files and
+// folders (a start after a kill finds what the killed one left).
+void Run::startStation() {
+    ++stationsStarted_;
+    window_ = std::make_unique<MainWindow>(Services{&serial_, &card_, &time_, &dialogs_, &time_});
+    st().link.commandPauseMs = 0; // the start-up pauses would sleep in real time
+    rig_ = std::make_unique<remote::StationRig>(st());
+    op_ = std::make_unique<test::OperatorInput>(test::OperatorInput{st().controls});
+    window_->show();
+}
+
+// The start page covers the window until the operator clicks the first tab;
+// then the port and the receiver panel.
+void Run::operatorStartsStation() {
+    op_->clickTab(1);
+    st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
+    press("BTNOpenCom");
+    press("Command95");
+}
+
+void Run::later(qint64 ms, std::function<void()> f) {
+    time_.at(time_.monotonicMs() + ms, [this, started = stationsStarted_, f = std::move(f)] {
+        if (window_ && stationsStarted_ == started) f();
+    });
+}
+
+// kill -9: the station stops between two of its handlers and none of its code
+// runs again; a while later the operator starts a new one on the same files.
+// A kill due while an operator action or a box is under way (station code
+// below it on the stack) comes once that is over.
+void Run::killStation() {
+    if (!window_ || restarting_) return;
+    if (nested_ > 0) {
+        time_.at(time_.monotonicMs() + 1000, [this] { killStation(); });
+        return;
+    }
+    trace(QStringLiteral("fault: the station is killed"));
+    // A transmission last heard long enough ago was closed, so its record is on disk.
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (last.isValid() && time_.monotonicMs() - monotonicOf(last) > recordClosedWithinMs())
+        return fail(QStringLiteral("killed with the record of a transmission last heard %1 s ago not on disk")
+                        .arg(double(time_.monotonicMs() - monotonicOf(last)) / 1000.0, 0, 'f', 1));
+    recordings_.stationGone();
+    abandonStation();
+    checkFiles(QStringLiteral("a kill"));
+    restarting_ = true;
+    const qint64 restartMs = time_.monotonicMs() + std::uniform_int_distribution<int>(500, 20000)(rng_);
+    time_.at(restartMs, [this] {
+        trace(QStringLiteral("fault over: the station starts again"));
+        startStation();
+        time_.at(time_.monotonicMs() + 200, [this] {
+            operatorStartsStation();
+            restarting_ = false;
+        });
+    });
+}
+
+// What the system does for a process that is gone: its port and sound
+// streams are closed, its windows go. Its timers come off the clock; the
+// window is hidden and kept, never deleted, so no destructor of it writes.
+void Run::abandonStation() {
+    window_->timers().stopAll();
+    serial_.processGone();
+    card_.processGone();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    killed_.push_back(window_.release());
+    rig_.reset();
+    op_.reset();
+    // What the checks followed belonged to the station that is gone.
+    pass_ = {};
+    seenRow_ = seenSlot_ = 0;
+    seenRecords_ = 0;
+    autoStopWatch_ = holdWatched_ = seekWatch_ = false;
+    chan_ = {};
+    autoRecordSilentSinceMs_ = -1;
+    lastActMs_ = time_.monotonicMs();
+}
+
+// A full disk: for a while no file grows. Afterwards no file the station had
+// is gone or shorter, and all are valid.
+void Run::fillDisk(int lastsMs) {
+    if (diskFull_) return;
+    trace(QStringLiteral("fault: the disk is full for %1 ms").arg(lastsMs));
+    if (slowDisk_) slowDisk_->setPaused(true);
+    const QHash<QString, qint64> had = lookAtStationFiles(home_, iniPath_).sizes;
+    if (slowDisk_) slowDisk_->setPaused(false);
+    diskFull_ = std::make_unique<test::FileSizeLimit>(kFullDiskBytes);
+    if (!diskFull_->ok()) fail(QStringLiteral("the file size limit of a full disk could not be set"));
+    recordings_.setDiskFault(true);
+    time_.at(time_.monotonicMs() + lastsMs, [this, had] {
+        diskFull_.reset();
+        recordings_.setDiskFault(slowDisk_ != nullptr);
+        trace(QStringLiteral("fault over: the disk has room again"));
+        checkFiles(QStringLiteral("a full disk"), &had);
+    });
+}
+
+// A slow disk: each write into a file holds the station's thread a while.
+void Run::slowDisk(int lastsMs) {
+    if (slowDisk_) return;
+    const int msPerWrite = std::uniform_int_distribution<int>(1, 25)(rng_);
+    trace(QStringLiteral("fault: the disk takes %1 ms a write for %2 ms").arg(msPerWrite).arg(lastsMs));
+    slowDisk_ = std::make_unique<SlowDisk>(time_, msPerWrite);
+    recordings_.setDiskFault(true);
+    time_.at(time_.monotonicMs() + lastsMs, [this] {
+        trace(QStringLiteral("fault over: the disk is fast again; it held %1 writes for %2 ms")
+                  .arg(slowDisk_->writes())
+                  .arg(slowDisk_->heldMs()));
+        heldByDiskMs_ += slowDisk_->heldMs();
+        slowDisk_.reset();
+        recordings_.setDiskFault(diskFull_ != nullptr);
+        checkFiles(QStringLiteral("a slow disk"));
+    });
+}
+
+// The join gap, a closing tick and the clock's rounding, and whatever a slow
+// disk held the station since the transmission was last heard.
+qint64 Run::recordClosedWithinMs() {
+    const QDateTime last = st().activity.recorder.lastHeard();
+    if (last != lastHeardSeen_) {
+        lastHeardSeen_ = last;
+        heldAtLastHeard_ = heldByDisk();
+    }
+    return kRecordClosedWithinMs + heldByDisk() - heldAtLastHeard_;
+}
+
+// A record the station kept while the disk took writes went into its activity file.
+void Run::noteRecordKept(const ActivityRecord& r) {
+    if (!diskFull_) ++recordsWritten_[ActivityCsvLine(r)];
+}
+
+// After a fault: every file valid and no temporary one left, every activity
+// record written is there, and (`had`) no file the station had is gone or
+// shorter (a recording that never held sound excepted: it is removed when it ends).
+void Run::checkFiles(const QString& after, const QHash<QString, qint64>* had) {
+    if (failed()) return;
+    if (slowDisk_) slowDisk_->setPaused(true);
+    const FileLook look = lookAtStationFiles(home_, iniPath_);
+    if (slowDisk_) slowDisk_->setPaused(false);
+    if (!look.problem.isEmpty()) return fail(QStringLiteral("after %1: %2").arg(after, look.problem));
+    for (auto it = recordsWritten_.cbegin(); it != recordsWritten_.cend(); ++it)
+        if (look.activityLines.value(it.key()) < it.value())
+            return fail(QStringLiteral("after %1 the activity record \"%2\" is not in its file").arg(after, it.key()));
+    if (!had) return;
+    for (auto it = had->cbegin(); it != had->cend(); ++it) {
+        const bool grows = it.key().endsWith(QLatin1String(".wav")) || it.key().endsWith(QLatin1String(".csv"));
+        if (it.key().endsWith(QLatin1String(".wav")) && it.value() <= WavWriter::kHeaderBytes) continue;
+        if (!look.sizes.contains(it.key()))
+            return fail(QStringLiteral("after %1 the file ~%2 is gone").arg(after, it.key()));
+        if (grows && look.sizes.value(it.key()) < it.value())
+            return fail(QStringLiteral("after %1 the file ~%2 is shorter: %3 bytes, %4 before")
+                            .arg(after, it.key())
+                            .arg(look.sizes.value(it.key()))
+                            .arg(it.value()));
+    }
 }
 
 // The audible stations at a tuning, in the state the receiver had then, during
@@ -755,7 +1234,7 @@ double Run::displayedSweepMHz() const {
 
 // What the receiver rests on a while after a stop: within a step of a station
 // it hears there, and what the display shows.
-void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
+void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz) {
     if (lineDown_ || soundDown_) return;
     const double rx = receiverHz() / 1e6;
     const sim::ReceiverState& state = fair_.receiver().state();
@@ -776,7 +1255,15 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay) {
             const ScanRange& range = st().plan.scanPlan[i];
             stepped = centre >= range.startMHz + range.stepMHz / 2 && centre <= range.endMHz + range.stepMHz / 2;
         }
-        near = near || !steady || !stepped || std::abs(centre - rx) <= stepMHz + 1e-6;
+        // An auto-stop pressed while the sweep was inside a station acts on
+        // the steps after the press: the centre may lie among those before it.
+        const double reachMHz = 2 * sim::halfBandwidthHz(state.filterCode) / 1e6;
+        const bool passed = centre <= passedUpToMHz + 1e-6 && rx >= centre &&
+                            std::abs(rx - passedUpToMHz) <= reachMHz + 1e-6;
+        // A lockout silences the steps within its reach: the rest may lie
+        // on the part of the station beyond it.
+        const bool locked = lockedNear(centre, 2 * sim::halfBandwidthHz(state.filterCode)) != 0;
+        near = near || !steady || !stepped || passed || locked || std::abs(centre - rx) <= stepMHz + 1e-6;
     }
     const double shown = displayedSweepMHz();
     trace(QStringLiteral("%1 rests on %2, display %3 (\"%4\")")
@@ -812,8 +1299,9 @@ void Run::checkAutoStop() {
     if (level <= 0)
         return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
-        if (!sweeping() && enabled("Command47")) checkRest(QStringLiteral("an auto-stop"), step, true);
+    later(kSettleMs, [this, step] {
+        if (!sweeping() && enabled("Command47"))
+            checkRest(QStringLiteral("an auto-stop"), step, true, autoStopArmedAtMHz_);
     });
 }
 
@@ -842,7 +1330,7 @@ void Run::checkSeekStop() {
     checkNotLocked(QStringLiteral("a seek stop"), s.tuning.tuneMHz,
                    sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = s.tuning.tuneStepMHz;
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+    later(kSettleMs, [this, step] {
         if (st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
     });
 }
@@ -858,7 +1346,7 @@ void Run::checkHold() {
     holdWatched_ = true;
     checkNotLocked(QStringLiteral("a hold"), st().tuning.tuneMHz, sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = stepMHz();
-    time_.at(time_.monotonicMs() + kSettleMs, [this, step] {
+    later(kSettleMs, [this, step] {
         if (st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
     });
 }
@@ -868,7 +1356,10 @@ void Run::checkHold() {
 void Run::checkRecords() {
     const std::deque<ActivityRecord>& recent = st().activity.recent;
     if (recent.size() < seenRecords_) seenRecords_ = 0;
-    for (; seenRecords_ < recent.size(); ++seenRecords_) checkRecord(recent[seenRecords_]);
+    for (; seenRecords_ < recent.size(); ++seenRecords_) {
+        noteRecordKept(recent[seenRecords_]);
+        checkRecord(recent[seenRecords_]);
+    }
 }
 
 void Run::checkRecord(const ActivityRecord& r) {
@@ -914,7 +1405,9 @@ void Run::checkRecord(const ActivityRecord& r) {
         whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
     }
     const qint64 now = time_.monotonicMs();
-    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole;
+    // So may one a lockout silences on the steps nearer its centre.
+    const bool locked = lockedNear(centre, 2 * halfWidthOfTuneAt(r.frequencyMHz)) != 0;
+    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole || locked;
     if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
         return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
                         .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
@@ -935,10 +1428,11 @@ void Run::checkRecord(const ActivityRecord& r) {
 // A transmission's record is on disk soon after it was last heard: within the
 // join gap and a second more (the record clock's whole seconds on each side).
 void Run::checkOpenRecord() {
+    const qint64 withinMs = recordClosedWithinMs();
     const QDateTime last = st().activity.recorder.lastHeard();
     if (!last.isValid()) return;
     const qint64 quietMs = time_.monotonicMs() - monotonicOf(last);
-    if (quietMs > (kJoinGapSeconds + 1 + 2) * 1000)
+    if (quietMs > withinMs)
         fail(QStringLiteral("the activity record of a transmission last heard %1 s ago is still open")
                  .arg(double(quietMs) / 1000.0, 0, 'f', 1));
 }
@@ -1086,6 +1580,7 @@ bool Run::channelScanAction() {
     } else if (what < 18) {
         trace(QStringLiteral("channel scan started again"));
         endChannelVisit(false); // cut short: not judged
+        toTab(2);               // the operator may have looked elsewhere meanwhile
         press("Command87");
         press("Command86");
     } else if (what < 30 && st().activity.window && static_cast<QWidget*>(st().activity.window)->isVisible()) {
@@ -1145,8 +1640,9 @@ void Run::beginChannelSession() {
 // "добавить", then the new row edited: its number, "редактировать", the
 // frequency, NFM, a filter, the squelch, "запись", a short record time, "сохранить".
 void Run::keyInChannel(double mhz, const char* filterButton, int squelch) {
-    press("Command80");
+    if (!press("Command80")) return;
     const int number = st().channels.channelCount - 1;
+    if (number < 0) return;
     type("Text37", QString::number(number));
     press("Command92");
     type("Text5", QString::number(mhz, 'f', 3));
@@ -1185,6 +1681,7 @@ void Run::markForScan(int number) {
 
 void Run::endChannelSession() {
     endChannelVisit(false); // cut short: not judged
+    toTab(2);               // the operator may have looked elsewhere meanwhile
     press("Command87");     // "стоп"
     chan_.session = false;
     toTab(1);
@@ -1338,9 +1835,13 @@ void Run::checkAutoRecord() {
         autoRecordSilentSinceMs_ = -1;
         return;
     }
-    if (autoRecordSilentSinceMs_ < 0) autoRecordSilentSinceMs_ = now;
+    if (autoRecordSilentSinceMs_ < 0) {
+        autoRecordSilentSinceMs_ = now;
+        heldAtAutoRecordSilent_ = heldByDisk();
+    }
     const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
-    const qint64 allowedMs = qint64(units * kHoldUnitMs) + kAutoRecordSlackMs;
+    const qint64 allowedMs =
+        qint64(units * kHoldUnitMs) + kAutoRecordSlackMs + heldByDisk() - heldAtAutoRecordSilent_;
     if (now - autoRecordSilentSinceMs_ > allowedMs)
         fail(QStringLiteral("an automatic recording with a hold of %1 goes on %2 ms after the receiver's sound "
                             "went%3")
@@ -1361,31 +1862,37 @@ void Run::afterEach() {
     checkOpenRecord();
     checkChannelScan();
     checkAutoRecord();
+    recordings_.follow(st());
+    // A slow or full disk may slow the sweep as it would a real one.
+    pace_.follow(st(), !lineDown_ && !soundDown_ && soundFlowing() && boxesWaiting_.empty() && !diskFull_ &&
+                           !slowDisk_);
 }
 
 SoakResult Run::go() {
     const qint64 startMs = time_.monotonicMs();
     endMs_ = startMs + qint64(o_.hours * 3600 * 1000);
-    window_ = std::make_unique<MainWindow>(Services{&serial_, &card_, &time_, &dialogs_, &time_});
-    st().link.commandPauseMs = 0; // the start-up pauses would sleep in real time
-    rig_ = std::make_unique<remote::StationRig>(st());
-    op_ = std::make_unique<test::OperatorInput>(test::OperatorInput{st().controls});
-    window_->show();
+    startStation();
     time_.afterEach = [this] { afterEach(); };
     time_.runFor(200);
-    // The start page covers the window until the operator clicks the first tab.
-    op_->clickTab(1);
-    st().controls.get<QLineEdit>(QStringLiteral("txt(0)"))->setText(QStringLiteral("SIM"));
-    press("BTNOpenCom");
-    press("Command95");
+    operatorStartsStation();
     time_.runFor(1000);
     scheduleOperator();
     scheduleFault();
     scheduleLevelClient();
     while (!failed() && time_.monotonicMs() < endMs_) time_.runUntil(std::min(endMs_, time_.monotonicMs() + 1000));
     time_.afterEach = nullptr;
-    window_->close();
-    window_.reset();
+    diskFull_.reset();
+    slowDisk_.reset();
+    if (window_) {
+        window_->close();
+        // Closing ends a recording that runs.
+        if (!failed()) recordings_.follow(st());
+        window_.reset();
+    }
+    if (!failed()) checkFiles(QStringLiteral("the station closed"));
+    result_.recordings = recordings_.recordingsChecked();
+    result_.paceStretches = pace_.stretchesJudged();
+    result_.lowestPace = pace_.lowestShare();
     result_.simulatedHours = double(time_.monotonicMs() - startMs) / 3600000.0;
     // Every file the station wrote goes into the digest: one seed, one set of files.
     QDirIterator files(home_, QDir::Files, QDirIterator::Subdirectories);

@@ -25,6 +25,9 @@ struct SoakResult {
     int faults = 0;
     int boxes = 0;
     long long tunes = 0;
+    int recordings = 0;     // recordings whose files were read back and judged
+    int paceStretches = 0;  // stretches of undisturbed sweeping whose pace was judged
+    double lowestPace = 1;  // the lowest share of its pace one of them kept
 };
 
 SoakResult runSoak(const SoakOptions& options);

@@ -36,7 +36,9 @@ void stopMonitoring(Station& st) {
 }
 
 // Locks (or frees) the sweep-locked controls. "Close Port" is freed only while
-// the port is open, as the receiver connection left it.
+// the port is open, as the receiver connection left it. The tabs are locked
+// with the panel buttons: a tab switch leaves the sweep running but turns its
+// "стоп" off, and the panel buttons that would bring it back are locked.
 void lockControls(Station& st, bool locked, bool keepEndOfScanOnes = false) {
     const BandScanControls& ui = st.bandscanControls;
     for (std::size_t i = 0; i < ui.sweepLocked.size(); ++i) {
@@ -44,7 +46,7 @@ void lockControls(Station& st, bool locked, bool keepEndOfScanOnes = false) {
         QWidget* w = ui.sweepLocked[i];
         w->setEnabled(!locked && (w != ui.closePort || st.serialPort.isOpen()));
     }
-    if (!locked) ui.tabStrip->setEnabled(true);
+    ui.tabStrip->setEnabled(!locked);
 }
 
 // The running part of a start, shared with the end of scan's restart.

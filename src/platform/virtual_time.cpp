@@ -71,8 +71,10 @@ bool VirtualTime::runNext(qint64 untilMs) {
     nowMs_ = std::max(nowMs_, s.dueMs);
     if (s.periodic) {
         // The next tick is set before this one runs, so a handler that stops
-        // or restarts its own timer has the last word.
-        schedule(id, s.dueMs + std::max(1, s.intervalMs));
+        // or restarts its own timer has the last word. A late tick does not
+        // bring the ones it missed: the next is an interval from now.
+        const qint64 interval = std::max(1, s.intervalMs);
+        schedule(id, s.dueMs + interval < nowMs_ ? nowMs_ + interval : s.dueMs + interval);
     } else {
         s.active = false;
     }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -17,9 +18,12 @@ namespace zorvan {
 // in simulated time, and window tests that let the timers interleave).
 //
 // Timers behave as Qt's precise timers: a started timer first fires one
-// interval later and then every interval; a handler that is still running is
-// not entered again by a nested run (a message box's own loop); events posted
-// to the window in a handler are delivered before time moves on.
+// interval later and then every interval; one held up past its ticks (a
+// blocked thread, a handler waiting in a box) fires once late and goes on
+// an interval after that, the ticks it missed are not made up; a handler that
+// is still running is not entered again by a nested run (a message box's own
+// loop); events posted to the window in a handler are delivered before time
+// moves on.
 class VirtualTime : public Clock {
 public:
     using Id = int;
@@ -41,6 +45,10 @@ public:
 
     // Runs `f` once at `atMs` (now, when that has passed), after what is due before it.
     void at(qint64 atMs, std::function<void()> f);
+
+    // The thread is held this long by a call that blocks (a slow disk): the
+    // clock moves on and nothing runs; what fell due meanwhile runs late.
+    void hold(qint64 ms) { nowMs_ += std::max<qint64>(0, ms); }
 
     // Runs everything due up to and including `untilMs`, in due order (equal
     // times in the order they were scheduled), and leaves the clock there.

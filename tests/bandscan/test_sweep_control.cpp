@@ -5,11 +5,13 @@
 #include "support/receiver_sound.h"
 
 #include "bandscan/sweep_control.h"
+#include "platform/widgets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 #include <gtest/gtest.h>
@@ -68,6 +70,13 @@ TEST(SweepControl, TheSweepLocksItsControlsAndStopFreesThem) {
         rig.press("Command47");
         for (const SweepLockedControl& c : SweepLockedControls())
             EXPECT_FALSE(rig.enabled(c.name)) << c.name;
+        // The tabs too: a click on either leaves the sweep's "стоп" usable.
+        EXPECT_FALSE(rig.enabled("TabStrip1"));
+        auto* tabs = rig.get<TabStrip>("TabStrip1");
+        for (int tab : {1, 2}) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab - 1).center());
+        EXPECT_TRUE(rig.enabled("Command48"));
+        EXPECT_TRUE(rig.get<QWidget>("Command48")->isVisible());
+        EXPECT_TRUE(rig.on("Timer3"));
         for (const char* free : {"Command48", "Command52", "HScroll1", "HScroll2", "Command46", "Command64",
                                  "Command67", "Command50", "Command51", "VScroll6"})
             EXPECT_TRUE(rig.enabled(free)) << free;

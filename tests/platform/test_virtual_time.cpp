@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 using namespace zorvan;
@@ -87,11 +88,32 @@ TEST(VirtualTime, ANestedRunGoesOnWithEveryTimerButTheOneWaiting) {
     std::vector<qint64> slow;
     for (const auto& [name, at] : t.runs)
         if (name == "Timer11") slow.push_back(at);
-    // Not re-entered while its box waits; due again after it returns.
-    ASSERT_GE(slow.size(), 2u);
+    // Not re-entered while its box waits; due again after it returns, once
+    // (the ticks missed in the box are not made up; the next is at 1400).
+    ASSERT_EQ(slow.size(), 2u);
     EXPECT_EQ(slow[0], 200);
-    EXPECT_GE(slow[1], 1200);
+    EXPECT_EQ(slow[1], 1200);
     EXPECT_EQ(std::count_if(t.runs.begin(), t.runs.end(), [](auto& r) { return r.first == "Timer9"; }), 1300);
+}
+
+TEST(VirtualTime, AThreadHeldUpRunsWhatFellDueOnceLateThenOnTheInterval) {
+    // A write that takes 100 ms at 10 ms: nothing runs meanwhile; the fast tick
+    // and the step that fell due run once at 110, then each an interval on.
+    Table t;
+    t.add("Timer9", 1, true);
+    t.add("Timer3", 30, true);
+    t.time.at(10, [&] { t.time.hold(100); });
+    t.time.runFor(145);
+    std::vector<qint64> ticks, steps;
+    for (const auto& [name, at] : t.runs) (name == "Timer9" ? ticks : steps).push_back(at);
+    EXPECT_EQ(steps, (std::vector<qint64>{110, 140}));
+    // 1 … 9, the one due at 10 (after the write) at 110, then 111 … 145.
+    std::vector<qint64> expected;
+    for (qint64 ms = 1; ms <= 145; ++ms)
+        if (ms < 10 || ms > 110) expected.push_back(ms);
+    expected.insert(expected.begin() + 9, 110);
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(t.time.monotonicMs(), 145);
 }
 
 TEST(VirtualTime, EventsAndPostedWorkRunAtTheirMoment) {
