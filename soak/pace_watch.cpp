@@ -1,5 +1,7 @@
 #include "soak/pace_watch.h"
 
+#include "bandscan/sweep_state.h"
+#include "link/serial_port.h"
 #include "station/station.h"
 
 #include <algorithm>

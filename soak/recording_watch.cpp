@@ -2,6 +2,9 @@
 
 #include "soak/sim_devices.h"
 #include "channels/channel_table.h"
+#include "bandscan/sweep_state.h"
+#include "recorder/recorder_state.h"
+#include "recorder/wave_in.h"
 #include "station/station.h"
 
 #include <QFile>
