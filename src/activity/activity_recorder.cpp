@@ -114,9 +114,11 @@ std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservatio
                 extend(*open_, o);
                 return std::nullopt;
             }
-            // A quiet sweep step is the neighbour past the transmission's edge;
-            // elsewhere a quiet moment may be a gap between words.
-            if (o.source != ActivitySource::Sweep) return std::nullopt;
+            // A quiet sweep step above the transmission is the neighbour past
+            // its edge; one below it is a range of the plan that starts lower
+            // and comes up to it again. Elsewhere a quiet moment may be a gap
+            // between words.
+            if (o.source != ActivitySource::Sweep || o.frequencyMHz < open_->lowMHz) return std::nullopt;
         }
         ended = finish();
     }

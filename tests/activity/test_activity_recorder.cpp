@@ -144,6 +144,18 @@ TEST(ActivityRecorder, AHoldReturningIntoTheSweepsRunContinuesItsRecord) {
     EXPECT_EQ(f.records[0].file, "/rec/145,500.wav");
 }
 
+// A plan's next range starts below where the last one heard a station and
+// comes up to it again in the same pass, at a finer step: one record.
+TEST(ActivityRecorder, ARangeThatComesUpToTheSameStationAgainContinuesItsRecord) {
+    Feed f;
+    int s = 0;
+    f.sweep(s, 144.575, 0.025, {0, 0, 60}, 1);          // 144.575 … 144.625, the station's skirt last
+    f.sweep(s, 144.615, 0.005, {0, 30, 60, 90, 120, 90, 60, 0}, 1); // 144.615 … 144.650
+    f.end();
+    ASSERT_EQ(f.records.size(), 1u);
+    EXPECT_NEAR(f.records[0].frequencyMHz, 144.635, 0.005); // within a step of the station
+}
+
 // A transmission nothing can join any more is ended by time alone, whether
 // or not anything still observes.
 TEST(ActivityRecorder, AQuietTransmissionIsFinishedOnceTheJoinGapHasPassed) {
