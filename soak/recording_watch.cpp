@@ -1,6 +1,7 @@
 #include "soak/recording_watch.h"
 
 #include "soak/sim_devices.h"
+#include "soak/station_files.h"
 #include "channels/channel_table.h"
 #include "bandscan/sweep_state.h"
 #include "recorder/recorder_state.h"
@@ -46,33 +47,11 @@ WavFile readWav(const QString& path) {
         return w;
     }
     const QByteArray all = f.readAll();
-    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(all.constData() + at); };
-    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(all.constData() + at); };
-    if (all.size() < 44) w.why = QStringLiteral("is %1 bytes, shorter than a header").arg(all.size());
-    else if (!all.startsWith("RIFF") || all.mid(8, 8) != "WAVEfmt " || all.mid(36, 4) != "data")
-        w.why = QStringLiteral("has no canonical RIFF/WAVE/fmt/data header");
-    else if (u32(4) != quint32(all.size() - 8))
-        w.why = QStringLiteral("says RIFF size %1 for a file of %2 bytes").arg(u32(4)).arg(all.size());
-    else if (u32(16) != 16 || u16(20) != 1)
-        w.why = QStringLiteral("has format chunk size %1, format %2").arg(u32(16)).arg(u16(20));
-    else if (u32(40) != quint32(all.size() - 44))
-        w.why = QStringLiteral("says data size %1 for %2 bytes of data").arg(u32(40)).arg(all.size() - 44);
+    w.why = wavHeaderProblem(all.left(44), all.size());
     if (!w.why.isEmpty()) return w;
-    w.channels = u16(22);
-    w.rate = int(u32(24));
-    w.bits = u16(34);
-    const int align = u16(32);
-    if (w.channels < 1 || w.rate <= 0 || (w.bits != 8 && w.bits != 16) || align != w.channels * w.bits / 8 ||
-        u32(28) != quint32(w.rate * align))
-        w.why = QStringLiteral("has an inconsistent format (%1 channels, %2 bits, %3 Hz, align %4, %5 bytes/s)")
-                    .arg(w.channels)
-                    .arg(w.bits)
-                    .arg(w.rate)
-                    .arg(align)
-                    .arg(u32(28));
-    else if ((all.size() - 44) % align != 0)
-        w.why = QStringLiteral("holds %1 bytes of data, not whole frames").arg(all.size() - 44);
-    if (!w.why.isEmpty()) return w;
+    w.channels = qFromLittleEndian<quint16>(all.constData() + 22);
+    w.rate = int(qFromLittleEndian<quint32>(all.constData() + 24));
+    w.bits = qFromLittleEndian<quint16>(all.constData() + 34);
     w.data = all.mid(44);
     w.valid = true;
     return w;

@@ -86,22 +86,7 @@ QString activityProblem(const QByteArray& bytes, QHash<QString, int>& lines) {
 
 QString wavProblem(QFile& f) {
     const qint64 size = f.size();
-    const QByteArray h = f.read(WavWriter::kHeaderBytes);
-    if (h.size() < WavWriter::kHeaderBytes) return QStringLiteral("%1 bytes, shorter than a header").arg(size);
-    const auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
-    const auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
-    if (!h.startsWith("RIFF") || h.mid(8, 8) != "WAVEfmt " || h.mid(36, 4) != "data" || u32(16) != 16 || u16(20) != 1)
-        return QStringLiteral("no PCM WAV header");
-    const quint16 channels = u16(22), blockAlign = u16(32), bits = u16(34);
-    const quint32 rate = u32(24), perSecond = u32(28);
-    if (channels == 0 || blockAlign != channels * bits / 8 || perSecond != rate * blockAlign)
-        return QStringLiteral("a format that does not add up");
-    if (u32(4) != quint64(size) - 8 || u32(40) != quint64(size) - WavWriter::kHeaderBytes)
-        return QStringLiteral("its header counts %1 bytes of sound, the file holds %2")
-            .arg(u32(40))
-            .arg(size - WavWriter::kHeaderBytes);
-    if ((size - WavWriter::kHeaderBytes) % blockAlign != 0) return QStringLiteral("a part frame at its end");
-    return {};
+    return wavHeaderProblem(f.read(WavWriter::kHeaderBytes), size);
 }
 
 QString fileProblem(const QString& path, const QString& iniPath, QHash<QString, int>& activityLines) {
@@ -155,6 +140,30 @@ FileLook lookAtStationFiles(const QString& home, const QString& iniPath) {
         if (!problem.isEmpty()) look.problem = QStringLiteral("~%1: %2").arg(under, problem);
     }
     return look;
+}
+
+QString wavHeaderProblem(const QByteArray& h, qint64 size) {
+    if (h.size() < WavWriter::kHeaderBytes) return QStringLiteral("%1 bytes, shorter than a header").arg(size);
+    const auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+    const auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+    if (!h.startsWith("RIFF") || h.mid(8, 8) != "WAVEfmt " || h.mid(36, 4) != "data" || u32(16) != 16 || u16(20) != 1)
+        return QStringLiteral("no PCM WAV header");
+    const quint16 channels = u16(22), blockAlign = u16(32), bits = u16(34);
+    const quint32 rate = u32(24), perSecond = u32(28);
+    if (channels == 0 || rate == 0 || (bits != 8 && bits != 16) || blockAlign != channels * bits / 8 ||
+        perSecond != rate * blockAlign)
+        return QStringLiteral("a format that does not add up (%1 channels, %2 bits, %3 Hz, align %4, %5 bytes/s)")
+            .arg(channels)
+            .arg(bits)
+            .arg(rate)
+            .arg(blockAlign)
+            .arg(perSecond);
+    if (u32(4) != quint64(size) - 8 || u32(40) != quint64(size) - WavWriter::kHeaderBytes)
+        return QStringLiteral("its header counts %1 bytes of sound, the file holds %2")
+            .arg(u32(40))
+            .arg(size - WavWriter::kHeaderBytes);
+    if ((size - WavWriter::kHeaderBytes) % blockAlign != 0) return QStringLiteral("a part frame at its end");
+    return {};
 }
 
 } // namespace zorvan::soak

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -19,5 +20,10 @@ struct FileLook {
 // header counts what it holds. A temporary file of a save (however it was
 // made) is a problem too: nothing may be left of a save that ended.
 FileLook lookAtStationFiles(const QString& home, const QString& iniPath);
+
+// What is wrong with a WAV file of `fileSize` bytes that starts with
+// `header`: a canonical 44-byte PCM header (8 or 16 bits) whose sizes count
+// what the file holds, in whole frames. Empty when nothing is.
+QString wavHeaderProblem(const QByteArray& header, qint64 fileSize);
 
 } // namespace zorvan::soak
