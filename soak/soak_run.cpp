@@ -294,6 +294,7 @@ private:
         bool open = false;
         bool clean = false;
         qint64 startMs = 0;
+        int number = 0; // the sweep's count of it
         std::vector<ResultCell> entries;
         // The sweep's and hold's activity records in the pass: for which station, from when to when (ms).
         struct Record {
@@ -1149,7 +1150,7 @@ void Run::passMarker(double mhz) {
     const PlanState& plan = st().plan;
     const bool atFirstStart = plan.planCount > 0 && std::abs(mhz - plan.scanPlan[1].startMHz) < 1e-7;
     if (pass_.open && !atFirstStart) checkPass(time_.monotonicMs());
-    if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), {}, {}};
+    if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), st().sweep.passCount, {}, {}};
     else pass_.open = false;
 }
 
@@ -1411,7 +1412,8 @@ void Run::checkRecord(const ActivityRecord& r) {
     if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
         return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
                         .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
-    if (!pass_.open || !pass_.clean) return;
+    // A hold's record may close just after the next pass began.
+    if (!pass_.open || !pass_.clean || r.pass != pass_.number) return;
     for (const Pass::Record& other : pass_.records) {
         if (other.station != nearest) continue;
         // Two transmissions when the station was off the air between them.

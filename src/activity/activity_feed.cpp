@@ -98,12 +98,14 @@ void FeedSweepStep(Station& st, double f, double level) {
     // are stored apart and never come here, so a level above theirs is a loud station.
     // The steps stepped past a station the sweep went back to are decided
     // while it confirms or holds there: a quiet one is no edge of the
-    // transmission the hold goes on with.
+    // transmission the hold goes on with, and a loud one is another.
     const SweepState& s = st.sweep;
-    if (level <= s.thresholdLevel && (s.confirmTune != 0 || s.holdState != 0)) return;
+    const bool steppedPast = s.confirmTune != 0 || s.holdState != 0;
+    if (level <= s.thresholdLevel && steppedPast) return;
     ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, s.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;
+    o.steppedPast = steppedPast;
     ObserveActivity(st, o);
 }
 
@@ -155,11 +157,12 @@ void ObserveActivity(Station& st, const ActivityObservation& o) {
 }
 
 void FinishActivity(Station& st) {
-    if (const auto ended = st.activity.recorder.finish()) KeepRecord(st, *ended);
+    while (const auto ended = st.activity.recorder.finish()) KeepRecord(st, *ended);
 }
 
 void FinishQuietActivity(Station& st) {
-    if (const auto ended = st.activity.recorder.finishIfQuiet(st.services.clock->now())) KeepRecord(st, *ended);
+    const QDateTime now = st.services.clock->now();
+    while (const auto ended = st.activity.recorder.finishIfQuiet(now)) KeepRecord(st, *ended);
 }
 
 void KeepRecord(Station& st, const ActivityRecord& record) {

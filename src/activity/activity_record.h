@@ -23,6 +23,9 @@ struct ActivityObservation {
     double stepMHz = 0; // the sweep's step: neighbours within it belong together
     int channel = -1;   // channel number of a channel-scan hit; −1 none
     int pass = 0;       // sweep pass; 0 none
+    // A sweep step tuned before the sweep went back to a station it had
+    // passed, decided while it confirms or holds there.
+    bool steppedPast = false;
     QString file;       // recording running now, if any
     // How the receiver was set, for "добавить в каналы".
     QString modeCode;   // receiver codes, "05" …

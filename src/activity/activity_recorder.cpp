@@ -74,7 +74,7 @@ bool ActivityRecorder::continues(const Open& t, const ActivityObservation& o) co
     return std::abs(o.frequencyMHz - t.lastMHz) < kSameFrequencyMHz;
 }
 
-void ActivityRecorder::begin(const ActivityObservation& o) {
+ActivityRecorder::Open ActivityRecorder::begun(const ActivityObservation& o) {
     Open t;
     ActivityRecord& r = t.record;
     r.start = o.time;
@@ -85,8 +85,8 @@ void ActivityRecorder::begin(const ActivityObservation& o) {
     r.filterCode = o.filterCode;
     r.squelch = o.squelch;
     t.lowMHz = t.highMHz = o.frequencyMHz;
-    open_ = t;
-    extend(*open_, o);
+    extend(t, o);
+    return t;
 }
 
 void ActivityRecorder::extend(Open& t, const ActivityObservation& o) {
@@ -107,7 +107,8 @@ void ActivityRecorder::extend(Open& t, const ActivityObservation& o) {
 }
 
 std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservation& o) {
-    std::optional<ActivityRecord> ended;
+    if (o.steppedPast) return observeSteppedPast(o);
+    std::optional<ActivityRecord> closed;
     if (open_) {
         if (continues(*open_, o)) {
             if (heard(o)) {
@@ -120,22 +121,59 @@ std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservatio
             // between words.
             if (o.source != ActivitySource::Sweep || o.frequencyMHz < open_->lowMHz) return std::nullopt;
         }
-        ended = finish();
+        closed = ended(open_);
     }
-    if (heard(o)) begin(o);
-    return ended;
+    // The sweep, gone on above a hold, may come to the rest of what it had
+    // stepped past before it went back.
+    if (aside_ && heard(o) && continues(*aside_, o)) {
+        open_ = std::move(aside_);
+        aside_.reset();
+        extend(*open_, o);
+    } else if (heard(o)) {
+        open_ = begun(o);
+    }
+    return closed;
+}
+
+// The sweep's own transmission that it went back to stays open for the hold.
+std::optional<ActivityRecord> ActivityRecorder::observeSteppedPast(const ActivityObservation& o) {
+    if (!heard(o)) return std::nullopt;
+    if (open_ && continues(*open_, o)) {
+        extend(*open_, o);
+        return std::nullopt;
+    }
+    if (aside_ && continues(*aside_, o)) {
+        extend(*aside_, o);
+        return std::nullopt;
+    }
+    std::optional<ActivityRecord> closed;
+    if (aside_) closed = ended(aside_);
+    aside_ = begun(o);
+    return closed;
 }
 
 std::optional<ActivityRecord> ActivityRecorder::finishIfQuiet(const QDateTime& now) {
-    if (!open_ || !quietTooLong(*open_, now)) return std::nullopt;
-    return finish();
+    if (aside_ && quietTooLong(*aside_, now)) return ended(aside_);
+    if (open_ && quietTooLong(*open_, now)) return ended(open_);
+    return std::nullopt;
 }
 
 std::optional<ActivityRecord> ActivityRecorder::finish() {
-    if (!open_) return std::nullopt;
-    ActivityRecord r = open_->record;
-    r.frequencyMHz = toKHz(open_->weightedSum / open_->weights);
-    open_.reset();
+    if (aside_) return ended(aside_);
+    if (open_) return ended(open_);
+    return std::nullopt;
+}
+
+QDateTime ActivityRecorder::lastHeard() const {
+    if (open_ && aside_) return std::min(open_->lastHeard, aside_->lastHeard);
+    if (aside_) return aside_->lastHeard;
+    return open_ ? open_->lastHeard : QDateTime();
+}
+
+ActivityRecord ActivityRecorder::ended(std::optional<Open>& t) {
+    ActivityRecord r = t->record;
+    r.frequencyMHz = toKHz(t->weightedSum / t->weights);
+    t.reset();
     return r;
 }
 

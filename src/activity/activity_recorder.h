@@ -16,19 +16,22 @@ inline constexpr int kJoinGapSeconds = 2;
 // level-weighted centre: it spans the steps it was heard on, and a step within
 // a step and a half of that span belongs to it; a hold continues the sweep's
 // transmission it stopped on; elsewhere the frequency stays and quiet gaps
-// under 2 s are joined.
+// under 2 s are joined. The steps a sweep tuned past a station before it went
+// back to hold it are another transmission, kept aside so that the hold still
+// continues its own: two are open then.
 class ActivityRecorder {
   public:
     // The record of a transmission this observation ended, if any.
     std::optional<ActivityRecord> observe(const ActivityObservation& o);
-    // Ends the open transmission (the station stops or closes).
+    // Ends an open transmission, the one set aside first (the station stops
+    // or closes): call until it returns none.
     std::optional<ActivityRecord> finish();
-    // Ends the open transmission once it has been quiet longer than the join
-    // gap at `now`: nothing heard later can join it.
+    // Ends an open transmission that has been quiet longer than the join gap
+    // at `now`, as nothing heard later can join it: call until it returns none.
     std::optional<ActivityRecord> finishIfQuiet(const QDateTime& now);
-    bool transmissionOpen() const { return open_.has_value(); }
-    // When the open transmission was last heard (null when none is open).
-    QDateTime lastHeard() const { return open_ ? open_->lastHeard : QDateTime(); }
+    bool transmissionOpen() const { return open_.has_value() || aside_.has_value(); }
+    // When the open transmission heard longest ago was last heard (null when none is open).
+    QDateTime lastHeard() const;
 
   private:
     struct Open {
@@ -43,10 +46,13 @@ class ActivityRecorder {
     // Nothing heard at `at` can join `t` any more.
     static bool quietTooLong(const Open& t, const QDateTime& at);
     bool continues(const Open& t, const ActivityObservation& o) const;
-    void begin(const ActivityObservation& o);
-    void extend(Open& t, const ActivityObservation& o);
+    static Open begun(const ActivityObservation& o);
+    static void extend(Open& t, const ActivityObservation& o);
+    static ActivityRecord ended(std::optional<Open>& t);
+    std::optional<ActivityRecord> observeSteppedPast(const ActivityObservation& o);
 
     std::optional<Open> open_;
+    std::optional<Open> aside_; // stepped past while the sweep went back
 };
 
 } // namespace zorvan

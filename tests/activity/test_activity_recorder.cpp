@@ -1,6 +1,7 @@
 // The activity recorder: observations in, one record per transmission out.
 #include "activity/activity_recorder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -15,8 +16,9 @@ struct Feed {
     std::vector<ActivityRecord> records;
 
     void see(int second, double mhz, double level, ActivitySource source = ActivitySource::Seek, int pass = 0,
-             double step = 0, const QString& file = {}, int channel = -1) {
+             double step = 0, const QString& file = {}, int channel = -1, bool steppedPast = false) {
         ActivityObservation o;
+        o.steppedPast = steppedPast;
         o.time = kT0.addSecs(second);
         o.frequencyMHz = mhz;
         o.level = level;
@@ -33,8 +35,12 @@ struct Feed {
         for (std::size_t i = 0; i < levels.size(); ++i)
             see(second++, startMHz + step * double(i), levels[i], ActivitySource::Sweep, pass, step);
     }
+    // A sweep step tuned before the sweep went back, decided during the hold.
+    void steppedPast(int second, double mhz, double level, double step, int pass) {
+        see(second, mhz, level, ActivitySource::Sweep, pass, step, {}, -1, true);
+    }
     void end() {
-        if (auto r = recorder.finish()) records.push_back(*r);
+        while (auto r = recorder.finish()) records.push_back(*r);
     }
 };
 
@@ -142,6 +148,46 @@ TEST(ActivityRecorder, AHoldReturningIntoTheSweepsRunContinuesItsRecord) {
     EXPECT_EQ(f.records[0].source, ActivitySource::Hold);
     EXPECT_DOUBLE_EQ(f.records[0].frequencyMHz, 145.5);
     EXPECT_EQ(f.records[0].file, "/rec/145,500.wav");
+}
+
+// At 100 kHz steps the sweep has tuned past the next station before the
+// quiet step that ends a run is decided: that station is decided while the
+// sweep holds the run. Each station keeps one record for the pass, the held
+// one with its recording, whether or not the sweep comes to more of the other.
+TEST(ActivityRecorder, AStationSteppedPastBeforeAHoldKeepsItsOwnRecord) {
+    struct Case {
+        const char* name;
+        std::vector<double> afterHold; // the sweep's steps from 145.5 on
+        double otherMHz;               // where the other station's record lands
+    };
+    const std::vector<Case> cases = {
+        {"the sweep goes on above both", {0, 0}, 145.35},
+        {"the sweep comes to the rest of the other station", {90, 0}, 145.414},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed f;
+        int s = 0;
+        // 145.100 heard; the quiet 145.200 that ends the run is decided after the return.
+        f.sweep(s, 145.0, 0.1, {0, 90}, 1);
+        f.steppedPast(s, 145.3, 60, 0.1, 1);
+        f.steppedPast(s, 145.4, 60, 0.1, 1);
+        for (int i = 0; i < 2; ++i) f.see(s++, 145.1, 95, ActivitySource::Hold, 1, 0.1, "/rec/145,100.wav");
+        f.sweep(s, 145.5, 0.1, c.afterHold, 1);
+        f.end();
+        ASSERT_EQ(f.records.size(), 2u);
+        const auto held = std::find_if(f.records.begin(), f.records.end(),
+                                       [](const ActivityRecord& r) { return r.source == ActivitySource::Hold; });
+        ASSERT_NE(held, f.records.end());
+        EXPECT_DOUBLE_EQ(held->frequencyMHz, 145.1);
+        EXPECT_EQ(held->file, "/rec/145,100.wav");
+        EXPECT_EQ(held->start, kT0.addSecs(1));
+        const ActivityRecord& other = f.records[held == f.records.begin() ? 1 : 0];
+        EXPECT_EQ(other.source, ActivitySource::Sweep);
+        EXPECT_NEAR(other.frequencyMHz, c.otherMHz, 0.0011);
+        EXPECT_TRUE(other.file.isEmpty());
+        for (const ActivityRecord& r : f.records) EXPECT_EQ(r.pass, 1);
+    }
 }
 
 // A plan's next range starts below where the last one heard a station and
