@@ -25,12 +25,19 @@ start=$(date +%s)
 for j in $(seq 0 $((jobs - 1))); do
   (
     for s in $(seq $((first + j)) "$jobs" "$last"); do
-      build/soak/zorvan-soak --seed "$s" --hours "$hours" "${extra[@]}" 2>/dev/null | grep -v ' passed, .* failed$' || true
-    done > "$out/job$j"
+      report=$(build/soak/zorvan-soak --seed "$s" --hours "$hours" "${extra[@]}" 2>/dev/null) || true
+      # A run that died (a crash, a kill) leaves no line of its own: it failed.
+      if ! grep -q "^seed $s:" <<<"$report"; then
+        report="seed $s: FAILED, the run ended without its report
+  replay: zorvan-soak --seed $s --hours $hours ${extra[*]}"
+      fi
+      grep -v ' passed, .* failed$' <<<"$report" > "$out/seed$s"
+    done
   ) &
 done
 wait
-cat "$out"/job* | sort -t' ' -k2 -n > "$out/all"
+# In seed order, each report whole with its trace.
+for s in $(seq "$first" "$last"); do cat "$out/seed$s"; done > "$out/all"
 cat "$out/all"
 failed=$(grep -c '^seed .*FAILED' "$out/all" || true)
 runs=$(grep -c '^seed ' "$out/all" || true)

@@ -1256,6 +1256,17 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, doub
             const ScanRange& range = st().plan.scanPlan[i];
             stepped = centre >= range.startMHz + range.stepMHz / 2 && centre <= range.endMHz + range.stepMHz / 2;
         }
+        // So does one cut by the seam with a next range that hears it otherwise
+        // (or holds nothing): the run cannot go on there.
+        for (int i = 1; i < st().plan.planCount && checkDisplay; ++i) {
+            const ScanRange& a = st().plan.scanPlan[i];
+            const ScanRange& b = st().plan.scanPlan[i + 1];
+            const bool atSeam = std::abs(b.startMHz - a.endMHz) < 1e-6 && rx >= a.endMHz - a.stepMHz - 1e-6 &&
+                                rx <= a.endMHz + a.stepMHz + 1e-6 && centre > a.endMHz;
+            const bool alike = a.mode == b.mode && a.filter == b.filter && a.squelch == b.squelch &&
+                               a.antenna == b.antenna && b.holdCode > 0;
+            if (atSeam && !alike) stepped = false;
+        }
         // An auto-stop pressed while the sweep was inside a station acts on
         // the steps after the press: the centre may lie among those before it.
         const double reachMHz = 2 * sim::halfBandwidthHz(state.filterCode) / 1e6;

@@ -345,6 +345,21 @@ Decision actOnRun(Station& st, bool autoStop, double lastDecidedMHz) {
     return Decision::AutoStopped;
 }
 
+// The plan's next range in this pass starts where the current one ends, with
+// the same mode, filter, squelch and antenna, and acts on what it hears: a
+// station heard up to the current range's end is the same one there.
+bool nextRangeContinuesRun(const Station& st) {
+    const PlanState& plan = st.plan;
+    const int i = plan.currentRange;
+    if (i < 1 || i >= plan.planCount) return false;
+    const ScanRange& a = plan.scanPlan[i];
+    const ScanRange& b = plan.scanPlan[i + 1];
+    const bool hearsAlike = a.mode == b.mode && a.filter == b.filter && a.squelch == b.squelch &&
+                            a.antenna == b.antenna;
+    const bool adjoins = b.endMHz > 0 && std::abs(b.startMHz - a.endMHz) < 1e-6;
+    return hearsAlike && adjoins && (st.sweep.autoStopArmed || b.holdCode > 0);
+}
+
 // Decides the pending steps in order, as far as their sound is in (or all of
 // them, with what there is, when `final`).
 Decision decideSteps(Station& st, bool final) {
@@ -468,9 +483,15 @@ void SweepStep(Station& st) {
     if (s.drainTicks > 0) {
         // The range's last steps are tuned: its end waits for their sound.
         if (!s.pendingSteps.empty() && ++s.drainTicks <= kMaxDrainTicks) return;
-        // A station heard up to the range's end is acted on there.
+        // A station heard up to the range's end is acted on there, unless the
+        // next range steps on from it and hears the same way: the run goes on there.
         if (s.run.active && s.pendingSteps.empty() && (s.autoStopArmed || range.holdCode > 0)) {
             s.drainTicks = 0;
+            if (nextRangeContinuesRun(st)) {
+                s.resumeAboveMHz = 0;
+                switchRange(st);
+                return;
+            }
             const double lastMHz = s.run.heldBack.empty() ? st.tuning.tuneMHz : s.run.heldBack.back().frequencyMHz;
             actOnRun(st, s.autoStopArmed, lastMHz);
             return;

@@ -20,7 +20,7 @@
 namespace zorvan::test {
 namespace {
 
-constexpr int kNfm6 = 4;
+constexpr int kNfm50 = 2, kNfm6 = 4, kAm50 = 5;
 constexpr int kHold10s = 1, kHoldStop = 6;
 
 QByteArray nfmTune(double mhz) {
@@ -569,6 +569,39 @@ TEST(SweepEngine, OnVirtualTimeAnAutoStopRestsOnTheHeardFrequencyWithItsLevel) {
     rig.press("Command47");
     time.runFor(31);
     EXPECT_TRUE(rig.take().endsWith(nfmTune(100.35)));
+}
+
+// A station across the seam of two ranges, the second stepping on from the
+// first: the hold goes to its loudest step when the second range hears as the
+// first does, and is taken at the first range's end when it hears otherwise.
+TEST(SweepEngine, OnVirtualTimeAHoldFollowsAStationIntoTheRangeThatContinuesIt) {
+    struct Case {
+        const char* name;
+        int secondMode;
+        double lowestMHz, highestMHz; // where the hold may rest
+    };
+    const Case cases[] = {
+        {"heard alike", kAm50, 100.32, 100.32},
+        {"heard otherwise", kNfm50, 100.295, 100.305},
+    };
+    // Loudest at 100.320, heard 25 kHz either side of it.
+    const auto sloped = [](double f, qint64) {
+        const double off = std::abs(f - 100.32);
+        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTime time;
+        BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+        VirtualReceiverSound sound(rig, time, sloped);
+        rig.addRange("100.1", "100.3", "5", kAm50, kHold10s);
+        rig.addRange("100.3", "100.8", "10", c.secondMode, kHold10s);
+        rig.press("Command47");
+        ASSERT_TRUE(time.runUntil([&] { return rig.station().sweep.holdState != 0; }, time.monotonicMs() + 10000));
+        const double rest = rig.station().tuning.tuneMHz;
+        EXPECT_GE(rest, c.lowestMHz - 1e-9);
+        EXPECT_LE(rest, c.highestMHz + 1e-9);
+    }
 }
 
 TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {
