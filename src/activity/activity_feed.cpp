@@ -102,6 +102,13 @@ void FeedSweepStep(Station& st, double f, double level) {
     const SweepState& s = st.sweep;
     const bool steppedPast = s.confirmTune != 0 || s.holdState != 0;
     if (level <= s.thresholdLevel && steppedPast) return;
+    // Nor is the quiet step a range tunes past its end, where the next range
+    // may come up to the same station again.
+    const PlanState& plan = st.plan;
+    const int range = plan.currentRange;
+    if (level <= s.thresholdLevel && range >= 1 && range <= plan.planCount &&
+        f > plan.scanPlan[std::size_t(range)].endMHz + 1e-6)
+        return;
     ActivityObservation o = observation(st, ActivitySource::Sweep, f, level, s.thresholdLevel);
     o.stepMHz = step;
     o.pass = st.sweep.passCount;

@@ -157,6 +157,27 @@ TEST(ActivityOfAHold, AHoldRestsOnTheStationsCentreWithOneRecordAPass) {
     }
 }
 
+// A station on the seam of two ranges, the first at 100 kHz steps tuning one
+// quiet step past its end, the next coming up to the station again at 5 kHz:
+// one record a pass, at the station.
+TEST(ActivityOfASweep, AStationOnTheSeamOfTwoRangesHasOneRecordAPass) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, skirtedStation(100.305));
+    rig.addRange("100.1", "100.3", "100", kNfm6, 0);
+    rig.addRange("100.3", "100.5", "5", kNfm6, 0);
+    rig.press("Command47");
+    ASSERT_TRUE(time.runUntil([&] { return rig.station().sweep.passCount == 3; }, time.monotonicMs() + 20000));
+    time.runFor(3500); // the join gap and a tick: the second pass's record is closed
+    const auto& recent = rig.station().activity.recent;
+    ASSERT_GE(recent.size(), 2u);
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recent[i].pass, int(i) + 1) << "one record a pass";
+        EXPECT_NEAR(recent[i].frequencyMHz, 100.305, 0.0051);
+    }
+}
+
 // "стоп" while a station is being heard: its record is on disk at once, not
 // when the program closes.
 TEST(ActivityOnStop, TheOpenRecordIsWrittenWhenTheSweepStops) {
