@@ -486,12 +486,14 @@ void SweepStep(Station& st) {
         // A station heard up to the range's end is acted on there, unless the
         // next range steps on from it and hears the same way: the run goes on there.
         if (s.run.active && s.pendingSteps.empty() && (s.autoStopArmed || range.holdCode > 0)) {
-            s.drainTicks = 0;
             if (nextRangeContinuesRun(st)) {
+                s.drainTicks = 0;
                 s.resumeAboveMHz = 0;
                 switchRange(st);
                 return;
             }
+            // The range stays drained: after the hold (or the auto-stop's
+            // "пуск") the sweep goes on to the next range, not past this one's end.
             const double lastMHz = s.run.heldBack.empty() ? st.tuning.tuneMHz : s.run.heldBack.back().frequencyMHz;
             actOnRun(st, s.autoStopArmed, lastMHz);
             return;

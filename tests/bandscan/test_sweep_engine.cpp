@@ -604,6 +604,36 @@ TEST(SweepEngine, OnVirtualTimeAHoldFollowsAStationIntoTheRangeThatContinuesIt) 
     }
 }
 
+// A station on a range's last step, heard past its end: the hold rests on it
+// once a pass, and the sweep then goes on to the next range, not onto the
+// station's skirt above the range's end.
+TEST(SweepEngine, OnVirtualTimeAHoldAtARangesEndGoesOnToTheNextRange) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, [](double f, qint64) {
+        const double off = std::abs(f - 100.3);
+        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
+    });
+    rig.addRange("100.1", "100.3", "5", kAm50, kHold10s);
+    rig.addRange("100.5", "100.7", "25", kAm50, 0);
+    rig.press("Command47");
+    const SweepState& s = rig.station().sweep;
+    std::vector<double> holds;
+    bool holding = false;
+    ASSERT_TRUE(time.runUntil(
+        [&] {
+            if (s.holdState != 0 && !holding) holds.push_back(rig.station().tuning.tuneMHz);
+            holding = s.holdState != 0;
+            return s.passCount == 2;
+        },
+        time.monotonicMs() + 30000));
+    EXPECT_EQ(holds, std::vector<double>{100.3});
+    bool tunedAboveTheEnd = false;
+    for (const QByteArray& w : rig.serial.writes)
+        tunedAboveTheEnd = tunedAboveTheEnd || w.startsWith("K0010031") || w.startsWith("K0010032");
+    EXPECT_FALSE(tunedAboveTheEnd) << "nothing between 100.310 and 100.329 MHz is tuned";
+}
+
 TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {
     BandScanRig rig;
     PlanState& plan = rig.station().plan;
