@@ -646,6 +646,8 @@ void Run::askLevel() {
 
 void Run::act() {
     if (!window_ || restarting_) return; // the station was killed and is not started again yet
+    // A message box is modal: the window takes no click until it is answered.
+    if (!boxesWaiting_.isEmpty()) return;
     ++nested_;
     actNow();
     --nested_;
