@@ -620,6 +620,7 @@ void Run::autoRecord() {
     const int hold = std::uniform_int_distribution<int>(1, 8)(rng_);
     type("Text10", QString::number(threshold));
     type("Text7", QString::number(hold));
+    autoRecordSilentSinceMs_ = -1; // a running recording's new hold counts from now
     trace(QStringLiteral("auto record threshold %1 hold %2").arg(threshold).arg(hold));
     press("Command30"); // "авто запись"
 }
