@@ -503,6 +503,14 @@ void SweepStep(Station& st) {
         return;
     }
 
+    // A tick that comes soon after a late one would cut the step just tuned
+    // short of the sound it is judged by: that step keeps this tick too.
+    const HeardLevels& heard = st.heardLevels;
+    const HeardLevels::Tune* last = s.pendingSteps.empty() ? nullptr : heard.tune(s.pendingSteps.back());
+    if (last && last->id == heard.latest() && captureLive(st) &&
+        st.services.clock->monotonicMs() - last->writtenMs < heard.leastDwellMs())
+        return;
+
     if (s.passStartPending) {
         // The marker goes below the pass's first step: no heard level, no hold.
         st.recorder.signalLevel = kPassMarkerLevel;

@@ -16,25 +16,38 @@ const HeardLevels::Tune* HeardLevels::tune(Id id) const {
     return &tunes_[size_t(id % kTunes)];
 }
 
-bool HeardLevels::judgedWhole(Id id) const {
-    // A tune cut short (a tick that came late, then one on time) keeps all of
-    // what the previous tune's fall leaves of its stretch: with the spread
-    // left out too it would hear nothing at all.
+// Where a tune's sound surely is at the output, counted from its write: past
+// the receiver's delay (or the previous tune's fall, when longer) and the
+// half of its spread.
+int HeardLevels::sureFromMs() const {
+    return std::max(delayMs_, fallMs_) + (spreadMs_ + 1) / 2;
+}
+
+int HeardLevels::leastDwellMs() const {
+    return sureFromMs() - delayMs_ + spreadMs_ / 2 + kLeastJudgedMs;
+}
+
+bool HeardLevels::cutShort(Id id) const {
     const Tune* t = tune(id);
     const Tune* next = tune(id + 1);
-    return t && next && next->writtenMs - t->writtenMs - fallBeyondDelayMs() < spreadMs_ + kLeastJudgedMs;
+    return t && next && next->writtenMs - t->writtenMs < leastDwellMs();
 }
 
 qint64 HeardLevels::effectFromMs(Id id) const {
     const Tune* t = tune(id);
     if (!t) return kOpenEnd;
-    return t->writtenMs + delayMs_ + fallBeyondDelayMs() + (judgedWhole(id) ? 0 : (spreadMs_ + 1) / 2);
+    // A tune cut short (a tick that came late, then one on time) is not
+    // given the margin for its own late sound: with it, it might hear nothing
+    // at all. The previous tune's fall stays out.
+    return t->writtenMs + (cutShort(id) ? std::max(delayMs_, fallMs_) : sureFromMs());
 }
 
 qint64 HeardLevels::effectUntilMs(Id id) const {
     const Tune* next = tune(id + 1);
     if (!next) return kOpenEnd;
-    return next->writtenMs + delayMs_ - (judgedWhole(id) ? 0 : spreadMs_ / 2);
+    // The next tune's sound may come this early, even after a short one: it
+    // is never counted for this tune.
+    return next->writtenMs + delayMs_ - spreadMs_ / 2;
 }
 
 void HeardLevels::captured(const qint16* samples, int frames, int channels, int sampleRate,

@@ -16,13 +16,15 @@ namespace zorvan {
 // until the next tune takes effect. A receiver's delay varies a little from
 // tune to tune (`delaySpreadMs`, largest less smallest): the stretch a tune is
 // judged by leaves out half the spread at each end, so that no sound of the
-// tune before or after it is counted (unless the tune was too short for that:
-// then it is judged by all of its stretch rather than by none). A receiver
-// whose sound outlasts a retune (a squelch tail, a slow decay: `fallMs`, from
-// the write of the tune that leaves a station to its sound being gone) puts
-// the previous tune's sound at the start of the next one's: a stretch starts
-// only once that fall has passed, also for a tune cut short, which may then
-// be judged by nothing (heard nothing) rather than by its neighbour's sound.
+// tune before or after it is counted. A receiver whose sound outlasts a
+// retune (a squelch tail, a slow decay: `fallMs`, from the write of the tune
+// that leaves a station to its sound being gone) puts the previous tune's
+// sound at the start of the next one's: a stretch starts only once that fall
+// has passed. A tune cut short (shorter than `leastDwellMs`) keeps the start
+// of its stretch that the spread would leave out, but never the next tune's
+// early sound nor the previous one's fall: it may be judged by little or
+// nothing (heard nothing) rather than by its neighbour's sound. The sweep
+// gives its steps that long.
 // The sound captured in that stretch is
 // what was heard on that tune's frequency: its peak (the largest magnitude of the
 // left channel, 0..32767, the sample the meter's left bar shows) is the measure
@@ -102,13 +104,15 @@ class HeardLevels {
     // Sound is kept in blocks of this many frames (2 ms at 44.1 kHz).
     static constexpr int kBlockFrames = 88;
     static constexpr int kBlockMs = 2;
-    // A tune is judged without the spread's margins when they would leave less than this.
+    // A tune is judged without the margin for its own late sound when the margins would leave less than this.
     static constexpr int kLeastJudgedMs = 8;
 
+    // How long a tune must stay for `kLeastJudgedMs` of its sound to be surely its own.
+    int leastDwellMs() const;
+
   private:
-    bool judgedWhole(Id id) const;
-    // How much longer than the delay the previous tune's sound lasts.
-    int fallBeyondDelayMs() const { return fallMs_ > delayMs_ ? fallMs_ - delayMs_ : 0; }
+    int sureFromMs() const;
+    bool cutShort(Id id) const;
 
     struct Block {
         double fromMs = 0;

@@ -634,6 +634,36 @@ TEST(SweepEngine, OnVirtualTimeAHoldAtARangesEndGoesOnToTheNextRange) {
     EXPECT_FALSE(tunedAboveTheEnd) << "nothing between 100.310 and 100.329 MHz is tuned";
 }
 
+// A tick held up (a slow write on the station's thread) comes late, and the
+// next comes on time: the step the late tick tuned keeps that tick too, so
+// every step stays long enough to be judged by its own sound.
+TEST(SweepEngine, OnVirtualTimeAStepTunedByALateTickIsNotCutShort) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, oneStation(100.5, 20000), 8);
+    // A receiver whose squelch tail outlasts the delay: a step needs most of a tick.
+    rig.station().heardLevels.setReceiverDelayMs(8, 8);
+    rig.station().heardLevels.setReceiverFallMs(21);
+    rig.addRange("100", "101", "25", kNfm6, 0);
+    rig.press("Command47");
+    time.runFor(200);
+    for (int lateMs : {5, 12, 19, 26}) time.at(time.monotonicMs() + 100 * lateMs, [&time, lateMs] { time.hold(lateMs); });
+    time.runFor(3000);
+    const HeardLevels& h = rig.station().heardLevels;
+    int steps = 0;
+    for (HeardLevels::Id id = h.latest(); h.tune(id - 1); --id) {
+        const HeardLevels::Tune* t = h.tune(id);
+        const HeardLevels::Tune* before = h.tune(id - 1);
+        if (std::abs(t->mhz - before->mhz - 0.025) > 1e-6) continue; // not one step on: a range load, a new pass
+        ++steps;
+        EXPECT_GE(t->writtenMs - before->writtenMs, h.leastDwellMs()) << before->mhz << " MHz";
+    }
+    EXPECT_GT(steps, 60);
+    const std::vector<ResultCell> cells = heardCells(rig.station());
+    ASSERT_FALSE(cells.empty());
+    for (const ResultCell& c : cells) EXPECT_NEAR(c.frequencyMHz, 100.5, 0.0001);
+}
+
 TEST(SweepEngine, AFullPlanEndsThePassAfterItsLastRange) {
     BandScanRig rig;
     PlanState& plan = rig.station().plan;

@@ -39,24 +39,34 @@ TEST(HeardLevels, TheSpreadKeepsANeighboursLateSoundOut) {
     EXPECT_TRUE(h.heard(b).complete);
 }
 
-// A tune cut short (written 5 ms before the next, as a late tick followed by
-// one on time) would keep nothing once the spread is left out at both ends:
-// it is judged by all of its stretch, and its neighbours keep theirs.
-TEST(HeardLevels, ATuneCutShortIsJudgedByAllOfItsStretch) {
-    HeardLevels h;
-    h.setReceiverDelayMs(8, 10);
-    const HeardLevels::Id a = h.tuned(145.0, 0);
-    const HeardLevels::Id b = h.tuned(145.01, 30);
-    const HeardLevels::Id c = h.tuned(145.02, 35);
-    h.tuned(145.03, 65);
-    hear(h, 0, 38, 0);
-    hear(h, 38, 43, 20000); // the short tune's sound, at the usual delay
-    hear(h, 43, 100, 0);
-    EXPECT_EQ(h.heard(b).peak, 20000);
-    EXPECT_NEAR(h.heard(b).heardMs, 5, 1);
-    EXPECT_EQ(h.heard(a).peak, 0);
-    EXPECT_EQ(h.heard(c).peak, 0);
-    EXPECT_GT(h.heard(c).heardMs, 10);
+// A tune cut short (written 12 ms before the next, as a late tick followed by
+// one on time) would keep less than the least judged once the spread is left
+// out at both ends: it keeps the start the margin for its own late sound
+// would leave out, but never the next tune's early sound, however loud.
+TEST(HeardLevels, ATuneCutShortKeepsItsOwnSoundButNotTheNextTunesEarlySound) {
+    const struct {
+        const char* name;
+        int nextTuneEarlyMs; // how early the next tune's loud sound comes
+        double shortPeak;
+    } cases[] = {{"the next tune's sound on time", 0, 20000}, {"the next tune's sound early", 5, 20000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardLevels h;
+        h.setReceiverDelayMs(8, 10);
+        ASSERT_GT(h.leastDwellMs(), 12);
+        const HeardLevels::Id a = h.tuned(145.0, 0);
+        const HeardLevels::Id b = h.tuned(145.01, 30);
+        const HeardLevels::Id c2 = h.tuned(145.02, 42);
+        h.tuned(145.03, 72);
+        const int nextFrom = 42 + 8 - c.nextTuneEarlyMs;
+        hear(h, 0, 38, 0);
+        hear(h, 38, 43, 20000); // the short tune's sound, at the usual delay
+        hear(h, 43, nextFrom, 0);
+        hear(h, nextFrom, 90, 30000); // the next tune's, louder
+        EXPECT_EQ(h.heard(b).peak, c.shortPeak);
+        EXPECT_EQ(h.heard(a).peak, 0);
+        EXPECT_EQ(h.heard(c2).peak, 30000);
+    }
 }
 
 // A receiver whose squelch tail outlasts a retune (fall 40 ms against a delay
