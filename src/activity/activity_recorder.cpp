@@ -116,10 +116,10 @@ std::optional<ActivityRecord> ActivityRecorder::observe(const ActivityObservatio
                 return std::nullopt;
             }
             // A quiet sweep step above the transmission is the neighbour past
-            // its edge; one below it is a range of the plan that starts lower
-            // and comes up to it again. Elsewhere a quiet moment may be a gap
-            // between words.
-            if (o.source != ActivitySource::Sweep || o.frequencyMHz < open_->lowMHz) return std::nullopt;
+            // its edge; one below it or within it is a range of the plan that
+            // comes up to it again (at a finer step or a narrower filter).
+            // Elsewhere a quiet moment may be a gap between words.
+            if (o.source != ActivitySource::Sweep || o.frequencyMHz <= open_->highMHz) return std::nullopt;
         }
         closed = ended(open_);
     }

@@ -202,6 +202,18 @@ TEST(ActivityRecorder, ARangeThatComesUpToTheSameStationAgainContinuesItsRecord)
     EXPECT_NEAR(f.records[0].frequencyMHz, 144.635, 0.005); // within a step of the station
 }
 
+// The next range starts where the last one heard a station, with a narrower
+// filter: its first step, inside what was heard, misses the station.
+TEST(ActivityRecorder, AQuietStepWithinTheTransmissionOfANarrowerRangeDoesNotEndIt) {
+    Feed f;
+    int s = 0;
+    f.sweep(s, 144.63, 0.01, {0, 0, 60, 80}, 1);     // 144.650 and 144.660 heard
+    f.sweep(s, 144.656, 0.006, {0, 70, 0, 0}, 1);   // 144.656 missed, 144.662 heard
+    f.end();
+    ASSERT_EQ(f.records.size(), 1u);
+    EXPECT_NEAR(f.records[0].frequencyMHz, 144.658, 0.0011);
+}
+
 // A transmission nothing can join any more is ended by time alone, whether
 // or not anything still observes.
 TEST(ActivityRecorder, AQuietTransmissionIsFinishedOnceTheJoinGapHasPassed) {
