@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <random>
@@ -287,6 +288,7 @@ private:
     int seenRow_ = 0, seenSlot_ = 0;
     bool autoStopWatch_ = false;
     double autoStopArmedAtMHz_ = 0; // the latest step tuned when "авто стоп" was pressed
+    double sweepResumedFromMHz_ = 0; // where the last "пуск" took the sweep on from, until the next pass
     bool holdWatched_ = false;
     // The pass being swept: when it began, its entries, and whether the
     // operator left it alone (a stop, a reset, a new plan or a seek cut it short).
@@ -455,6 +457,7 @@ bool Run::press(const char* name) {
     const bool can = reachable(b);
     trace(QStringLiteral("press %1 \"%2\"%3").arg(name, b->text(), can ? QString() : QStringLiteral(" (not there)")));
     if (!can) return false;
+    if (std::strcmp(name, "Command47") == 0) sweepResumedFromMHz_ = st().tuning.tuneMHz;
     op_->press(name);
     return true;
 }
@@ -1154,6 +1157,7 @@ void Run::passMarker(double mhz) {
     const bool atFirstStart = plan.planCount > 0 && std::abs(mhz - plan.scanPlan[1].startMHz) < 1e-7;
     if (pass_.open && !atFirstStart) checkPass(time_.monotonicMs());
     if (atFirstStart) pass_ = {true, true, time_.monotonicMs(), st().sweep.passCount, {}, {}};
+    if (atFirstStart) sweepResumedFromMHz_ = 0;
     else pass_.open = false;
 }
 
@@ -1270,6 +1274,11 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, doub
                                a.antenna == b.antenna && b.holdCode > 0;
             if (atSeam && !alike) stepped = false;
         }
+        // So does one below where "пуск" took the sweep on from (the receiver
+        // panel had tuned elsewhere meanwhile).
+        if (checkDisplay && sweepResumedFromMHz_ > 0 && centre < sweepResumedFromMHz_ + stepMHz / 2 &&
+            rx <= sweepResumedFromMHz_ + 2 * stepMHz + 1e-6)
+            stepped = false;
         // An auto-stop pressed while the sweep was inside a station acts on
         // the steps after the press: the centre may lie among those before it.
         const double reachMHz = 2 * sim::halfBandwidthHz(state.filterCode) / 1e6;
