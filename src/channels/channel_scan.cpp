@@ -165,7 +165,6 @@ void showRecordingMark(Station& st, const QString& text) {
 void holdChannel(Station& st) {
     ChannelScanState& s = st.channels.scan;
     st.recorder.autoRecordActive = 1;
-    st.operation.channelScan = ChannelScanPhase::Holding;
     s.recordEndSet = 0;
     s.skipSignalTest = 0;
 }
@@ -345,13 +344,14 @@ void ChannelScanStep(Station& st) {
             stopRecording(st);
             s.skipSignalTest = 1;
             rec.autoRecordActive = 0;
-            st.operation.channelScan = ChannelScanPhase::Running;
             s.signalThisTick = 0;
         }
     }
 
     st.timer.channelStep.setEnabled(false);
     st.timer.channelResume.setEnabled(true);
+    // Holding while the channel's time runs (the operator's "стоп" may have ended it).
+    st.operation.channelScan = rec.autoRecordActive == 1 ? ChannelScanPhase::Holding : ChannelScanPhase::Running;
 }
 
 void ChannelScanResume(Station& st) {
