@@ -1335,7 +1335,7 @@ void Run::checkSeekStop() {
     if (s.tuning.seekDirection != 0) return;
     seekWatch_ = false;
     // Without sound the seek cannot judge: it waits, and the caption says why.
-    if (lineDown_ || soundDown_ || s.recorder.soundLost) return;
+    if (lineDown_ || soundDown_ || s.operation.soundLost) return;
     // A port given up after a lost line tunes nothing until it is opened again.
     if (enabled("BTNOpenCom")) return;
     // Nothing lies below the receiver's lowest frequency: a seek down from it stays.
@@ -1805,7 +1805,7 @@ void Run::endChannelVisit(bool judge) {
 // has brought sound lately. (A capture that fails or stalls is judged by
 // checks of its own.)
 bool Run::soundFlowing() const {
-    return st().waveIn.monitorRunning() && !soundDown_ && !st().recorder.soundLost &&
+    return st().waveIn.monitorRunning() && !soundDown_ && !st().operation.soundLost &&
            time_.monotonicMs() - qint64(st().heardLevels.capturedUntilMs()) < 300;
 }
 

@@ -129,9 +129,7 @@ void FeedHold(Station& st) {
 
 void FeedSeek(Station& st) {
     // The sweep and the channel scan feed their own.
-    if (st.sweep.sweepActive || st.timer.channelStep.isEnabled() ||
-        st.timer.channelResume.isEnabled())
-        return;
+    if (ScanGoingOn(st.operation)) return;
     ActivityState& a = st.activity;
     const bool seeking = st.tuning.seekDirection != 0;
     // A seek that stopped on this tick tuned to what it found: what is heard

@@ -6,37 +6,12 @@
 #include "activity/add_to_channels.h"
 #include "activity/lockouts.h"
 #include "platform/controls.h"
-#include "platform/picture_box.h"
 #include "station/station.h"
 #include "station/view_state.h"
-
-#include <QContextMenuEvent>
-#include <QAction>
-#include <QMenu>
-#include <functional>
 
 namespace zorvan {
 
 namespace {
-
-// Opens a view's context menu on a right click, with the entries `fill` puts in.
-class ContextMenuHook : public QObject {
-  public:
-    ContextMenuHook(QWidget* view, std::function<void(QMenu&)> fill) : QObject(view), fill_(std::move(fill)) {
-        view->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, e);
-        auto* menu = new QMenu(static_cast<QWidget*>(watched));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        fill_(*menu);
-        menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
-        return true;
-    }
-
-  private:
-    std::function<void(QMenu&)> fill_;
-};
 
 void addToChannelsAt(Station& st) {
     AddFoundToChannels(st, {FoundAtMark(st)});
@@ -50,35 +25,23 @@ void lockOutAt(Station& st, double f) {
 
 } // namespace
 
-void AppendActivityActions(Station& st, QMenu& menu, std::optional<double> f) {
-    menu.addAction(QStringLiteral("журнал активности…"), &menu, [&st] { ShowActivityWindow(st); });
-    if (!f || *f <= 0) return;
+std::vector<MenuEntry> ActivityMenuEntries(Station& st, std::optional<double> f) {
+    std::vector<MenuEntry> entries{{QStringLiteral("журнал активности…"), [&st] { ShowActivityWindow(st); }}};
+    if (!f || *f <= 0) return entries;
     const double mhz = *f;
-    menu.addAction(QStringLiteral("добавить в каналы"), &menu, [&st] { addToChannelsAt(st); });
-    menu.addAction(QStringLiteral("исключить частоту"), &menu, [&st, mhz] { lockOutAt(st, mhz); });
+    entries.push_back({QStringLiteral("добавить в каналы"), [&st] { addToChannelsAt(st); }});
+    entries.push_back({QStringLiteral("исключить частоту"), [&st, mhz] { lockOutAt(st, mhz); }});
+    return entries;
 }
 
 void wireActivity(Station& st) {
     st.timers.setHandler(QStringLiteral("tmrActivityClose"), [&st] { FinishQuietActivity(st); });
-    auto journalOnly = [&st](QMenu& m) { AppendActivityActions(st, m, std::nullopt); };
-    new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture9")), journalOnly);
-    new ContextMenuHook(st.controls.get<PictureBox>(QStringLiteral("Picture3")), journalOnly);
-    QWidget* spectrum = st.controls.get<PictureBox>(QStringLiteral("Picture1"));
-    // The spectrum has a menu of its own (exports): the activity entries go under it.
-    if (auto* menu = spectrum->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const qsizetype own = menu->actions().size();
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [&st, menu, own] {
-            const QList<QAction*> actions = menu->actions();
-            for (qsizetype i = own; i < actions.size(); ++i) {
-                menu->removeAction(actions[i]);
-                actions[i]->deleteLater();
-            }
-            menu->addSeparator();
-            AppendActivityActions(st, *menu, double(st.view.markMHz));
-        });
-        return;
-    }
-    new ContextMenuHook(spectrum, [&st](QMenu& m) { AppendActivityActions(st, m, double(st.view.markMHz)); });
+    const auto journalOnly = [&st] { return ActivityMenuEntries(st, std::nullopt); };
+    ContributeToMenu(st.controls, QStringLiteral("Picture9"), MenuPlace::Activity, journalOnly);
+    ContributeToMenu(st.controls, QStringLiteral("Picture3"), MenuPlace::Activity, journalOnly);
+    // After the spectrum's own entries (its exports), for the marked frequency.
+    ContributeToMenu(st.controls, QStringLiteral("Picture1"), MenuPlace::Activity,
+                     [&st] { return ActivityMenuEntries(st, double(st.view.markMHz)); });
 }
 
 } // namespace zorvan

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
+#include "platform/context_menu.h"
 
-class QMenu;
+#include <optional>
+#include <vector>
 
 namespace zorvan {
 
@@ -10,8 +11,8 @@ struct Station;
 
 // The activity entries of a view's context menu: "журнал активности…", and
 // where the view has a frequency, "добавить в каналы" and "исключить частоту"
-// for it. Appends to whatever the view's menu already holds.
-void AppendActivityActions(Station& station, QMenu& menu, std::optional<double> frequencyMHz);
+// for it. They stand after the view's own entries.
+std::vector<MenuEntry> ActivityMenuEntries(Station& station, std::optional<double> frequencyMHz);
 
 // Right-click menus on the signal log (Picture9), the receiver panel's status
 // display (Picture3) and the spectrum (Picture1, at the marked frequency).

@@ -7,6 +7,7 @@
 #include "channels/channel_controls.h"
 #include "channels/channel_editing.h"
 #include "channels/channel_list.h"
+#include "channels/channel_rows.h"
 #include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "link/tuning_state.h"
@@ -34,19 +35,15 @@ bool nearChannel(const ChannelState& ch, const FoundFrequency& f) {
     return false;
 }
 
-ChannelRecord channelOf(const Station& st, const FoundFrequency& f) {
-    ChannelRecord row;
-    row.frequencyMHz = roundToKHz(f.frequencyMHz);
+ChannelRecord channelOf(const Station& st, const FoundFrequency& f, int number) {
+    NewChannel c;
     // The text the list shows and the file keeps: the C form, like the typed ones.
-    row.frequencyText = generalNumber(row.frequencyMHz);
-    row.frequencyMHz = FrequencyValue(row.frequencyText);
-    row.mode = f.mode;
-    row.filter = f.filter;
-    row.squelch = f.squelch;
-    row.recordSignal = 0;
-    row.dateStamp = st.services.clock->dateText();
-    row.comment = QStringLiteral("!найдено ") + f.heardAt.toString(QStringLiteral("dd.MM.yy HH:mm"));
-    return row;
+    c.frequencyText = generalNumber(roundToKHz(f.frequencyMHz));
+    c.mode = f.mode;
+    c.filter = f.filter;
+    c.squelch = f.squelch;
+    c.comment = QStringLiteral("!найдено ") + f.heardAt.toString(QStringLiteral("dd.MM.yy HH:mm"));
+    return MakeChannelRow(c, st.services.clock->dateText(), number);
 }
 
 void showNewRows(Station& st) {
@@ -99,8 +96,7 @@ void AddFoundToChannels(Station& st, const std::vector<FoundFrequency>& found) {
             full = true;
             break;
         }
-        ChannelRecord row = channelOf(st, f);
-        row.number = ch.channelCount;
+        ChannelRecord row = channelOf(st, f, ch.channelCount);
         added << row.frequencyText;
         ch.channelTable[std::size_t(ch.channelCount)] = row;
         ++ch.channelCount;

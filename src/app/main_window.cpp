@@ -9,6 +9,7 @@
 #include "app/window_timers.h"
 #include "bandscan/bandscan_wiring.h"
 #include "bandscan/sweep_control.h"
+#include "bandscan/sweep_engine.h"
 #include "channels/channel_scan.h"
 #include "channels/channels_wiring.h"
 #include "link/link_state.h"
@@ -37,13 +38,14 @@ void wireScanPauses(Station& st) {
         PauseChannelScan(*s);
     };
     st.link.resumeScans = [s] {
-        if (s->link.lost || s->recorder.soundLost) return;
+        if (s->operation.lineLost || s->operation.soundLost) return;
         ResumeSweep(*s);
         ResumeChannelScan(*s);
     };
     st.link.dropPausedScans = [s] {
         s->sweep.pausedTimers = 0;
         s->channels.scan.pausedTimers = 0;
+        NoteSweep(*s);
     };
 }
 } // namespace

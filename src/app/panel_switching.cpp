@@ -2,6 +2,7 @@
 
 #include "bandscan/sweep_state.h"
 #include "channels/channel_list.h"
+#include "link/seek_state.h"
 #include "link/serial_port.h"
 #include "panel/levels_antenna.h"
 #include "panel/seek_loop.h"
@@ -102,6 +103,7 @@ void ShowManualControlTab(Station& st) {
     // Text13 keeps showing the folder chosen last.
     st.recorder.audioFolder = defaultAudioFolder();
     setTimers({st.timer.redraw, st.timer.levelBar}, {st.timer.seek, st.timer.idle, st.timer.channelStep});
+    NoteSeek(st);
     show(st, "Frame1", true);
     show(st, "Frame3", false);
     show(st, "Frame5", false);
@@ -115,6 +117,7 @@ void ShowChannelScanTab(Station& st) {
     endAutomaticRecording(st);
     antennaOff(st);
     setTimers({st.timer.levelBar, st.timer.redraw}, {st.timer.seek});
+    NoteSeek(st);
     show(st, "Frame3", true);
     show(st, "Frame5", false);
     setTimers({}, {st.timer.idle, st.timer.channelStep});
@@ -128,6 +131,7 @@ void ShowChannelScanTab(Station& st) {
 void ReceiverControlMode(Station& st) {
     endAutomaticRecording(st);
     setTimers({st.timer.seek, st.timer.redraw}, {st.timer.sweepStep});
+    NoteSeek(st);
     applyEnabled(st, &EnableRow::receiverControl);
     antennaOff(st);
     st.recorder.autoRecordEnabled = 0;
@@ -137,6 +141,7 @@ void ReceiverControlMode(Station& st) {
 void RangeScanMode(Station& st) {
     endAutomaticRecording(st);
     setTimers({st.timer.redraw}, {st.timer.sweepStep, st.timer.seek});
+    NoteSeek(st);
     st.controls.get<PictureBox>("Picture3")->clear();
     applyEnabled(st, &EnableRow::rangeScan);
     // The table a stopped sweep left can still be saved after a switch.

@@ -57,6 +57,7 @@ bool StartHoldRecording(Station& st) {
     if (s.holdUntilOperator) {
         s.holdUntilOperator = false;
         ui.startButton->setEnabled(false);
+        NoteSweep(st);
     }
     return false;
 }
@@ -72,6 +73,7 @@ void StopHoldRecording(Station& st) {
     }
     st.sweep.holdState = 0;
     st.sweep.holdUntilOperator = false;
+    NoteSweep(st);
 }
 
 } // namespace zorvan

@@ -77,6 +77,7 @@ void ManualSave(Station& st) {
     }
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
+    NoteSweep(st);
     st.plan.freshStart = true;
 }
 

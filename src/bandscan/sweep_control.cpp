@@ -66,6 +66,7 @@ void runSweep(Station& st) {
         st.sweep.resultSlot = 0;
     }
     st.sweep.sweepActive = true;
+    NoteSweep(st);
     lockControls(st, true);
 }
 
@@ -144,6 +145,7 @@ void PauseSweep(Station& st) {
     st.timer.hold.setEnabled(false);
     st.timer.endOfScan.setEnabled(false);
     s.pausedTimers = (stepping ? 1 : 0) | (ending ? 2 : 0);
+    NoteSweep(st);
     OperationStopped(st.hooks, st);
 }
 
@@ -152,6 +154,7 @@ void ResumeSweep(Station& st) {
     if (s.pausedTimers & 1) st.timer.sweepStep.setEnabled(true);
     if (s.pausedTimers & 2) st.timer.endOfScan.setEnabled(true);
     s.pausedTimers = 0;
+    NoteSweep(st);
 }
 
 void StopSweep(Station& st) {
@@ -168,6 +171,7 @@ void StopSweep(Station& st) {
     st.timer.sweepStep.setEnabled(false);
     stopMonitoring(st);
     st.sweep.sweepActive = false;
+    NoteSweep(st);
     lockControls(st, false);
     setControlText(st.bandscanControls.startBox, QString());
     OperationStopped(st.hooks, st);
@@ -181,6 +185,7 @@ void ResetSweep(Station& st) {
     stopMonitoring(st);
     st.tuning.tuneMHz = st.plan.activeRange.startMHz;
     st.sweep.sweepActive = false;
+    NoteSweep(st);
     OperationStopped(st.hooks, st);
     ClearResults(st);
     st.plan.freshStart = true;
@@ -205,6 +210,7 @@ void EndOfScan(Station& st) {
     }
     stopMonitoring(st);
     s.sweepActive = false;
+    NoteSweep(st);
     OperationStopped(st.hooks, st);
     lockControls(st, false, true);
     setControlText(st.bandscanControls.startBox, QString());

@@ -75,6 +75,7 @@ void beginHold(Station& st, int holdCode) {
     st.timer.sweepStep.setEnabled(false);
     // "пуск" ends a hold that waits for the operator.
     if (s.holdUntilOperator) st.bandscanControls.startButton->setEnabled(true);
+    NoteSweep(st);
 }
 
 void resumeAboveStepped(Station& st);
@@ -298,6 +299,7 @@ void returnTo(Station& st, double mhz) {
     s.confirmTune = st.heardLevels.latest();
     s.confirmReadFromMs = st.heardLevels.effectFromMs(s.confirmTune);
     s.confirmReadings = 0;
+    NoteSweep(st);
 }
 
 // Where the sweep goes on after a return or a hold: above every frequency
@@ -307,6 +309,7 @@ void resumeAboveStepped(Station& st) {
     s.confirmTune = 0;
     st.tuning.tuneMHz = std::max(st.tuning.tuneMHz, s.resumeAboveMHz);
     s.resumeAboveMHz = 0;
+    NoteSweep(st);
 }
 
 enum class Decision { Going, Returned, AutoStopped };
@@ -562,6 +565,7 @@ void HoldTick(Station& st) {
     if (s.holdState == 1 && st.hooks.holdTicked) st.hooks.holdTicked(st);
     if (s.holdState == 1 && !s.holdUntilOperator && st.services.clock->dayNumber() > s.holdUntil) finishHold(st);
     if (s.holdState == 0) handBackToStep(st);
+    NoteSweep(st);
 }
 
 void EndHoldByOperator(Station& st) {
@@ -585,6 +589,15 @@ void AutoStopStep(Station& st) {
     f = roundToKHz(f);
     tune(st);
     st.timer.autoStop.setEnabled(false);
+}
+
+void NoteSweep(Station& st) {
+    const SweepState& s = st.sweep;
+    SweepPhase phase = s.sweepActive ? SweepPhase::Running : SweepPhase::Off;
+    if (s.confirmTune != 0) phase = SweepPhase::Confirming;
+    if (s.holdState != 0) phase = s.holdUntilOperator ? SweepPhase::WaitingForOperator : SweepPhase::Holding;
+    if (s.pausedTimers != 0) phase = SweepPhase::Paused;
+    st.operation.sweep = phase;
 }
 
 void LeaveAutoStop(Station& st) {

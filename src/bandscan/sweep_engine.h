@@ -62,4 +62,7 @@ void LeaveAutoStop(Station& station);
 // Ends a hold as its deadline would: recording stopped, the sweep goes on above
 // what it had stepped. Used by "пуск" to end a hold of code 6.
 void EndHoldByOperator(Station& station);
+// Tells the station's operation state what the sweep is doing now; called
+// wherever the sweep starts, stops, pauses, resumes, confirms or holds.
+void NoteSweep(Station& station);
 } // namespace zorvan

@@ -2,6 +2,7 @@
 
 #include "channels/channel_controls.h"
 #include "channels/channel_list.h"
+#include "channels/channel_rows.h"
 #include "channels/channel_state.h"
 #include "channels/channel_table.h"
 #include "link/receiver_modes.h"
@@ -33,17 +34,17 @@ int selectedIndex(const ChannelState& ch, bool& valid) {
     return valid ? int(p) : 0;
 }
 
-// The editor's values into a row (the comment apart: add and save treat it differently).
-void takeEditorValues(Station& st, ChannelRecord& row, const QString& frequencyText) {
+// The editor's values (the comment apart: add and save treat it differently).
+NewChannel editorValues(Station& st, const QString& frequencyText) {
     const ChannelState& ch = st.channels;
-    row.frequencyText = frequencyText;
-    row.frequencyMHz = FrequencyValue(row.frequencyText);
-    row.mode = ch.editorMode;
-    row.filter = ch.editorFilter;
-    row.squelch = ch.editorSquelch;
-    row.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
-    row.maxRecordTime = ui(st).maxTime->text();
-    row.dateStamp = st.services.clock->dateText();
+    NewChannel c;
+    c.frequencyText = frequencyText;
+    c.mode = ch.editorMode;
+    c.filter = ch.editorFilter;
+    c.squelch = ch.editorSquelch;
+    c.recordSignal = ui(st).recordFlag->isChecked() ? 1 : 0;
+    c.maxRecordTime = ui(st).maxTime->text();
+    return c;
 }
 
 void renumberAll(ChannelState& ch) {
@@ -83,8 +84,10 @@ void AddChannel(Station& st) {
     }
     ChannelRecord& row = ch.channelTable[size_t(ch.channelCount)];
     // The mark is single precision: the channel keeps the digits the operator saw.
-    takeEditorValues(st, row, generalSingle(st.view.markMHz));
-    row.comment = commentFromBox(ui(st).comment->text());
+    NewChannel added = editorValues(st, generalSingle(st.view.markMHz));
+    added.comment = commentFromBox(ui(st).comment->text());
+    // The number is the row's; the list gives it again when it draws the row.
+    row = MakeChannelRow(added, st.services.clock->dateText(), row.number);
 
     // The new row is the last one the list shows whole.
     const int rowsAbove = VisibleListRows(*ui(st).list) - 1;
@@ -148,7 +151,8 @@ void SaveChannel(Station& st) {
     const int p = selectedIndex(ch, valid);
     if (ch.selectedChannelSet && valid) {
         ChannelRecord& row = ch.channelTable[size_t(p)];
-        takeEditorValues(st, row, ui(st).frequency->text());
+        // The edited row is made anew from the editor, as an added one is; it keeps its number.
+        row = MakeChannelRow(editorValues(st, ui(st).frequency->text()), st.services.clock->dateText(), row.number);
         // Edit shows the comment with its "!"; saving it back adds no second one.
         const QString comment = ui(st).comment->text();
         row.comment = comment.startsWith(QLatin1Char('!')) ? comment : commentFromBox(comment);

@@ -1,5 +1,6 @@
 #include "channels/channel_exchange.h"
 
+#include "channels/channel_rows.h"
 #include "channels/channel_table.h"
 #include "link/receiver_modes.h"
 #include "platform/number_text.h"
@@ -12,7 +13,6 @@ namespace zorvan {
 namespace {
 
 constexpr long long kHighestHertz = 3300LL * 1000 * 1000;
-constexpr int kMaxRecordTimeText = 30; // the editor's "мах. время" box starts at 30
 
 } // namespace
 
@@ -89,16 +89,13 @@ bool ImportedRows::add(long long hertz, int mode, int filter, int recordSignal, 
         out_.truncated = true;
         return false;
     }
-    ChannelRecord r;
-    r.frequencyMHz = double(hertz) / 1e6;
-    r.frequencyText = generalNumber(r.frequencyMHz);
-    r.mode = mode;
-    r.filter = filter;
-    r.recordSignal = recordSignal;
-    r.maxRecordTime = QString::number(kMaxRecordTimeText);
-    r.comment = CommentOfName(name);
-    r.number = out_.count;
-    out_.rows.push_back(std::move(r));
+    NewChannel c;
+    c.frequencyText = generalNumber(double(hertz) / 1e6);
+    c.mode = mode;
+    c.filter = filter;
+    c.recordSignal = recordSignal;
+    c.comment = CommentOfName(name);
+    out_.rows.push_back(MakeChannelRow(c, out_.dateText, out_.count));
     ++out_.count;
     return true;
 }

@@ -70,6 +70,7 @@ void LoadChannelBase(Station& st) {
     const QString& path = chosen.path;
     if (path.isEmpty()) return;
     LoadedChannels loaded;
+    loaded.dateText = st.services.clock->dateText();
     QString error;
     if (!ReadChannelList(path, chosen.type, loaded, error)) {
         showError(st, "Не удалось загрузить базу каналов", path, error);

@@ -28,6 +28,9 @@ struct LoadedChannels {
     // Lines of a foreign list that were skipped or read with a change, each
     // "строка N: why" (the native file has none).
     QStringList remarks;
+    // The day stamped on the rows of an imported list, which carries none
+    // ("dd-mm-yy"; empty: none). The native file keeps its own dates.
+    QString dateText;
 };
 // Reads a channel file. False, with the reason in `error`, when the file cannot
 // be opened, is not SQLite, or has no SCANNER1 table of nine fields. `rowLimit`

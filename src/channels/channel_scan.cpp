@@ -6,6 +6,7 @@
 #include "link/command_set.h"
 #include "link/link_recovery.h"
 #include "link/receiver_modes.h"
+#include "link/seek_state.h"
 #include "link/serial_port.h"
 #include "link/tuning_state.h"
 #include "panel/seek_loop.h"
@@ -235,6 +236,7 @@ QString ScanRecordingName(const QString& folder, const QString& date, const QStr
 void StartChannelScan(Station& st, bool extended) {
     const ChannelControls& ui = *st.channels.ui;
     if (!extended) st.timer.seek.setEnabled(false);
+    NoteSeek(st);
     lockEditing(st, false);
     ui.scanStart->setEnabled(false);
     buildScanList(st.channels);
@@ -246,6 +248,7 @@ void StartChannelScan(Station& st, bool extended) {
     EnsureLevelMonitoring(st);
     resetScanFlags(st, extended);
     st.channels.scan.recordFailureReported = false;
+    st.operation.channelScan = ChannelScanPhase::Running;
 }
 
 void ScanFolderChanged(Station& st) { st.channels.scan.recordFailureReported = false; }
@@ -264,6 +267,7 @@ void PauseChannelScan(Station& st) {
         s.skipSignalTest = 1; // the channel is passed, as after a recording's end
     }
     s.signalTicks = 0;
+    st.operation.channelScan = ChannelScanPhase::Paused;
     OperationStopped(st.hooks, st);
 }
 
@@ -271,6 +275,7 @@ void ResumeChannelScan(Station& st) {
     ChannelScanState& s = st.channels.scan;
     if (s.pausedTimers & 1) st.timer.channelStep.setEnabled(true);
     if (s.pausedTimers & 2) st.timer.channelResume.setEnabled(true);
+    if (s.pausedTimers != 0) st.operation.channelScan = ChannelScanPhase::Running;
     s.pausedTimers = 0;
 }
 
@@ -286,6 +291,7 @@ void StopChannelScan(Station& st) {
     st.channels.scan.extendedScan = 0;
     st.recorder.autoRecordActive = 0;
     stopRecording(st);
+    st.operation.channelScan = ChannelScanPhase::Off;
     OperationStopped(st.hooks, st);
 }
 
@@ -344,6 +350,8 @@ void ChannelScanStep(Station& st) {
 
     st.timer.channelStep.setEnabled(false);
     st.timer.channelResume.setEnabled(true);
+    // Holding while the channel's time runs (the operator's "стоп" may have ended it).
+    st.operation.channelScan = rec.autoRecordActive == 1 ? ChannelScanPhase::Holding : ChannelScanPhase::Running;
 }
 
 void ChannelScanResume(Station& st) {

@@ -289,7 +289,7 @@ bool ReadChirpCsv(const QByteArray& bytes, LoadedChannels& out, QString& error, 
     RecordReader reader(text);
     Columns columns;
     if (!readHeader(reader, columns, error)) return false;
-    LoadedChannels loaded;
+    LoadedChannels loaded{.dateText = out.dateText}; // the day its rows are stamped with
     ImportedRows rows(loaded, std::clamp(rowLimit, 0, kChannelRows));
     QHash<long long, int> locations; // Location -> its line
     while (!reader.atEnd() && !rows.full()) {

@@ -115,7 +115,7 @@ bool ReadGqrxBookmarks(const QByteArray& bytes, LoadedChannels& out, QString& er
         return false;
     }
     const QStringList lines = ListFileText(bytes).split(QLatin1Char('\n'));
-    LoadedChannels loaded;
+    LoadedChannels loaded{.dateText = out.dateText}; // the day its rows are stamped with
     ImportedRows rows(loaded, std::clamp(rowLimit, 0, kChannelRows));
     int i = 0;
     while (i < lines.size() && lines[i].trimmed().isEmpty())

@@ -103,7 +103,7 @@ bool ReadSdrppBookmarks(const QByteArray& bytes, LoadedChannels& out, QString& e
                     : QStringLiteral("не объект JSON");
         return false;
     }
-    LoadedChannels loaded;
+    LoadedChannels loaded{.dateText = out.dateText}; // the day its rows are stamped with
     std::vector<Bookmark> bookmarks;
     if (!readBookmarks(doc.object(), bookmarks, loaded, error)) return false;
     std::stable_sort(bookmarks.begin(), bookmarks.end(),

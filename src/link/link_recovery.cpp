@@ -2,6 +2,7 @@
 
 #include "link/command_set.h"
 #include "link/link_state.h"
+#include "link/seek_state.h"
 #include "link/receiver_connection.h"
 #include "link/serial_port.h"
 #include "link/tuning_state.h"
@@ -60,14 +61,15 @@ void wireLinkRecovery(Station& st) {
 
 void MarkLinkLost(Station& st) {
     LinkState& link = st.link;
-    if (link.lost) return;
-    link.lost = true;
+    if (st.operation.lineLost) return;
+    st.operation.lineLost = true;
     link.lostPortName = controlText(st.controls.find(QStringLiteral("txt(0)")));
     link.lostPortSettings = controlText(st.controls.find(QStringLiteral("txt(1)")));
     st.timer.replies.setEnabled(false);
     st.serialPort.ClosePort();
     // The port controls stay as they are: Close Port ends the retries.
     st.tuning.seekDirection = 0;
+    NoteSeek(st);
     if (link.pauseScans) link.pauseScans();
     st.timer.relink.setEnabled(true);
     ShowStatusCaption(st);
@@ -75,13 +77,13 @@ void MarkLinkLost(Station& st) {
 
 void RetryLink(Station& st) {
     LinkState& link = st.link;
-    if (!link.lost) {
+    if (!st.operation.lineLost) {
         st.timer.relink.setEnabled(false);
         return;
     }
     QuietDialogs quiet;
     if (!st.serialPort.OpenPort(link.lostPortName, link.lostPortSettings, quiet, st.caption)) return;
-    link.lost = false;
+    st.operation.lineLost = false;
     st.timer.relink.setEnabled(false);
     ShowStatusCaption(st);
     st.timer.replies.setEnabled(true);
@@ -91,8 +93,8 @@ void RetryLink(Station& st) {
 
 void EndLinkRetries(Station& st) {
     LinkState& link = st.link;
-    if (!link.lost) return;
-    link.lost = false;
+    if (!st.operation.lineLost) return;
+    st.operation.lineLost = false;
     st.timer.relink.setEnabled(false);
     if (link.dropPausedScans) link.dropPausedScans();
     ShowStatusCaption(st);
@@ -101,8 +103,8 @@ void EndLinkRetries(Station& st) {
 void ShowStatusCaption(Station& st) {
     if (!st.window) return;
     QString caption = st.caption;
-    if (st.link.lost) caption += QString::fromUtf8(kLinkLostCaption);
-    if (st.recorder.soundLost) caption += QString::fromUtf8(kSoundLostCaption);
+    if (st.operation.lineLost) caption += QString::fromUtf8(kLinkLostCaption);
+    if (st.operation.soundLost) caption += QString::fromUtf8(kSoundLostCaption);
     st.window->setWindowTitle(caption);
 }
 

@@ -13,8 +13,8 @@ inline constexpr int kCommandPauseMs = 300;
 struct LinkState {
     int commandPauseMs = kCommandPauseMs; // tests shorten it
 
-    // The line to the receiver went away; retries run until it is back.
-    bool lost = false;
+    // The line to the receiver went away (the station's operation state says
+    // so); the retries open these.
     QString lostPortName, lostPortSettings; // what the retries open
     // Set at wiring by the shell: what pauses and resumes the scans (also while
     // the sound is lost; they go on once both are back).

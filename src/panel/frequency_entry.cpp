@@ -39,7 +39,7 @@ void finishEnter(Station& st) {
 } // namespace
 
 void KeypadDigit(Station& st, int digit) {
-    if (st.recorder.manualRecordingRunning()) return;
+    if (st.operation.ownRecording) return;
     PanelState& k = st.panel;
     if (k.keypadFraction == 1) {
         if (k.keypadFracCount >= kMaxFracDigits) return;
@@ -51,12 +51,12 @@ void KeypadDigit(Station& st, int digit) {
 }
 
 void KeypadPoint(Station& st) {
-    if (st.recorder.manualRecordingRunning()) return;
+    if (st.operation.ownRecording) return;
     st.panel.keypadFraction = 1;
 }
 
 void KeypadBack(Station& st) {
-    if (st.recorder.manualRecordingRunning()) return;
+    if (st.operation.ownRecording) return;
     PanelState& k = st.panel;
     if (k.keypadFraction == 1) {
         --k.keypadFracCount;
@@ -86,7 +86,7 @@ void ComposeKeypadFrequency(Station& st) {
 }
 
 void EnterKeypadFrequency(Station& st) {
-    if (!st.recorder.manualRecordingRunning()) {
+    if (!st.operation.ownRecording) {
         const auto mhz = boxNumber(st, "Text19");
         if (!mhz) return; // not a number: keep the state as it is
         st.tuning.tuneMHz = *mhz;
@@ -96,7 +96,7 @@ void EnterKeypadFrequency(Station& st) {
 }
 
 void EnterTypedFrequency(Station& st) {
-    if (!st.recorder.manualRecordingRunning()) {
+    if (!st.operation.ownRecording) {
         const auto mhz = boxNumber(st, "Text8");
         if (!mhz) return;
         // Not truncated: digits below 1 kHz reach the receiver as hertz.
@@ -111,7 +111,7 @@ void EnterFrequency(Station& st, double mhz) {
 }
 
 void EnterMarkFrequency(Station& st) {
-    if (!st.recorder.manualRecordingRunning()) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
+    if (!st.operation.ownRecording) st.tuning.tuneMHz = truncateToKHz(markAsShown(st.view.markMHz));
     finishEnter(st);
 }
 

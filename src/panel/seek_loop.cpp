@@ -1,5 +1,6 @@
 #include "panel/seek_loop.h"
 
+#include "link/seek_state.h"
 #include "link/command_set.h"
 #include "link/tuning_state.h"
 #include "panel/frequency_entry.h"
@@ -58,6 +59,7 @@ void stopOnHeardStep(Station& st) {
         if (tune && heardAboveNothing(st, heard.heard(tunes[decided])) &&
             !LockedOutHere(st.hooks, st, tune->mhz)) {
             t.seekDirection = 0;
+            NoteSeek(st);
             t.tuneMHz = tune->mhz;
             tunes.clear();
             return;
@@ -77,8 +79,10 @@ void stayOnHeardStart(Station& st) {
         std::max(qint64(st.heardLevels.capturedUntilMs()) - kSeekStartJudgedMs,
                  st.services.clock->monotonicMs() - kSeekStartJudgedMs - kCaptureLagAllowanceMs);
     if (start != 0 && heardAboveNothing(st, st.heardLevels.heard(start, latestFromMs)) &&
-        !LockedOutHere(st.hooks, st, st.tuning.tuneMHz))
+        !LockedOutHere(st.hooks, st, st.tuning.tuneMHz)) {
         st.tuning.seekDirection = 0;
+        NoteSeek(st);
+    }
 }
 
 void startAutoRecording(Station& st) {

@@ -1,5 +1,6 @@
 #include "panel/tuning_buttons.h"
 
+#include "link/seek_state.h"
 #include "link/receiver_modes.h"
 #include "link/tuning_state.h"
 #include "panel/status_display.h"
@@ -47,12 +48,12 @@ void ChooseFilter(Station& st, const QString& filterCode) {
 }
 
 void StepFrequency(Station& st, int direction) {
-    if (!st.recorder.manualRecordingRunning()) st.tuning.tuneMHz += direction * st.tuning.tuneStepMHz;
+    if (!st.operation.ownRecording) st.tuning.tuneMHz += direction * st.tuning.tuneStepMHz;
     TuneAndRedraw(st);
 }
 
 void ChangeStep(Station& st, double deltaMHz) {
-    if (!st.recorder.manualRecordingRunning()) {
+    if (!st.operation.ownRecording) {
         st.tuning.tuneStepMHz += deltaMHz;
         if (st.tuning.tuneStepMHz < 0) st.tuning.tuneStepMHz = 0;
     }
@@ -61,6 +62,7 @@ void ChangeStep(Station& st, double deltaMHz) {
 
 void StopSeek(Station& st) {
     st.tuning.seekDirection = 0;
+    NoteSeek(st);
     TuneAndRedraw(st);
 }
 
@@ -69,6 +71,7 @@ void StartSeek(Station& st, int direction) {
     st.panel.seekTunes.clear();
     st.panel.seekStartTune = st.heardLevels.latest();
     st.timer.seek.setEnabled(true);
+    NoteSeek(st);
 }
 
 } // namespace zorvan

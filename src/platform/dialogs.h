@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -79,6 +80,7 @@ public:
     };
     void message(const QString& text, MessageIcon icon, const QString& title) override {
         shown.push_back({text, icon, title});
+        if (whileShown) whileShown();
     }
     QString pickFolder(const QString& title) override { return next(folderAnswers, title); }
     QString chooseFile(const QString& title, const QString&, const QString&) override {
@@ -106,6 +108,9 @@ public:
     }
 
     std::vector<Shown> shown;
+    // Runs while a message is "open", as a modal box's own event loop would
+    // let other events run.
+    std::function<void()> whileShown;
     std::deque<QString> folderAnswers;
     std::deque<QString> fileAnswers;
     std::deque<QString> typeAnswers;

@@ -19,7 +19,7 @@ constexpr qint64 kStaleCaptureMs = 500;
 
 double HeardSignalLevelNow(const Station& st) {
     const HeardLevels& h = st.heardLevels;
-    if (st.recorder.soundLost || !st.waveIn.monitorRunning() || st.waveIn.monitorLost()) return 0;
+    if (st.operation.soundLost || !st.waveIn.monitorRunning() || st.waveIn.monitorLost()) return 0;
     const qint64 capturedUntil = qint64(h.capturedUntilMs());
     if (st.services.clock && st.services.clock->monotonicMs() - capturedUntil > kStaleCaptureMs) return 0;
     const HeardLevels::Heard heard = h.heard(h.latest(), capturedUntil - kLatestSoundMs);

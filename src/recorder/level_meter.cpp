@@ -108,8 +108,8 @@ void EnsureLevelMonitoring(Station& station) {
         station.timer.recorderTick.setEnabled(true);
         // With the sound already known to be away the retries say it, not a box.
         QString quiet;
-        if (!station.waveIn.StartMonitoring(r.soundLost ? &quiet : nullptr)) MarkSoundLost(station);
-    } else if (r.soundLost) {
+        if (!station.waveIn.StartMonitoring(station.operation.soundLost ? &quiet : nullptr)) MarkSoundLost(station);
+    } else if (station.operation.soundLost) {
         WaitForSound(station); // a scan or seek begun while the sound is away waits too
     }
     r.decibelScale = true;

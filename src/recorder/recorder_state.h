@@ -40,8 +40,6 @@ struct RecorderState {
     double signalLevel = 0;
     double gainedLevel = 0;
     bool monitoringActive = false; // monitoring is wanted (it may be lost)
-    // The monitoring stream went away; retries run until its sound is back.
-    bool soundLost = false;
     int pausedSeekDirection = 0; // the seek that waits for the sound
     int silentRetries = 0;       // tries that found the reopened stream still silent
     // The watch on the monitoring stream's sound (monotonic ms): the chunk count
@@ -56,8 +54,6 @@ struct RecorderState {
     // Recording control
     bool recordState = false;
     int manualRecording = 0;
-    // The tuning keys ignore input while a recording started with "запись" runs.
-    bool manualRecordingRunning() const { return manualRecording != 0; }
     int autoRecordEnabled = 0;
     int autoRecordActive = 0;
     // An automatic start failed (its message shown once): no further attempt

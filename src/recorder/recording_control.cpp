@@ -94,12 +94,14 @@ void RecordClick(Station& station) {
     if (station.waveIn.recordingActive()) return;
     RecorderState& r = station.recorder;
     r.manualRecording = 1;
+    station.operation.ownRecording = true;
     EnableRecording(station);
     const int mode = OutputModeIndex(station);
     const DateTimeTexts at = station.services.clock ? station.services.clock->dateAndTime() : DateTimeTexts{};
     const QString name = ManualRecordingName(r.audioFolder, station.tuning.tuneMHz, at.date, at.time, mode);
     if (!StartRecordingFile(station, r.audioFolder, name, mode)) {
         r.manualRecording = 0;
+        station.operation.ownRecording = false;
         DisableRecording(station);
     }
 }
@@ -114,6 +116,7 @@ void StopClick(Station& station) {
     r.autoRecordEnabled = 0;
     r.autoRecordActive = 0;
     r.manualRecording = 0;
+    station.operation.ownRecording = false;
     DisableRecording(station);
     station.waveIn.SetMessageHook(false);
     station.waveIn.StopRecording();
@@ -135,6 +138,7 @@ void ReportRecordingFailure(Station& station) {
     const bool automatic = r.manualRecording == 0;
     // The recording is over: the tuning keys answer again.
     r.manualRecording = 0;
+    station.operation.ownRecording = false;
     if (automatic && r.automaticFailureReported) return;
     if (automatic) r.automaticFailureReported = true;
     QString text = QStringLiteral("Запись остановлена: %1\n%2").arg(failure->reason, failure->path);

@@ -1,5 +1,6 @@
 #include "recorder/sound_recovery.h"
 
+#include "link/seek_state.h"
 #include "link/link_recovery.h"
 #include "link/link_state.h"
 #include "link/tuning_state.h"
@@ -33,6 +34,7 @@ void pauseSeek(Station& st) {
     if (t.seekDirection == 0) return;
     r.pausedSeekDirection = t.seekDirection;
     t.seekDirection = 0;
+    NoteSeek(st);
     auto& unheard = st.panel.seekTunes;
     if (!unheard.empty()) {
         if (const HeardLevels::Tune* first = st.heardLevels.tune(unheard.front()))
@@ -44,7 +46,7 @@ void pauseSeek(Station& st) {
 
 // Monitoring no longer wanted (the sweep stopped it): nothing waits for sound.
 void endSoundRetries(Station& st) {
-    st.recorder.soundLost = false;
+    st.operation.soundLost = false;
     st.recorder.pausedSeekDirection = 0;
     st.timer.soundRetry.setEnabled(false);
     ShowStatusCaption(st);
@@ -71,8 +73,8 @@ void MarkSoundLost(Station& st) {
     // A recording on the same input has lost its sound too.
     st.waveIn.StopLostRecording();
     WaitForSound(st);
-    if (r.soundLost) return;
-    r.soundLost = true;
+    if (st.operation.soundLost) return;
+    st.operation.soundLost = true;
     r.silentRetries = 0;
     st.timer.soundRetry.setEnabled(true);
     ShowStatusCaption(st);
@@ -85,7 +87,7 @@ void WaitForSound(Station& st) {
 
 void RetrySound(Station& st) {
     RecorderState& r = st.recorder;
-    if (!r.soundLost) {
+    if (!st.operation.soundLost) {
         st.timer.soundRetry.setEnabled(false);
         return;
     }
@@ -110,7 +112,7 @@ void WatchSoundFlow(Station& st) {
     const qint64 now = st.services.clock->monotonicMs();
     // A lost sound is the retries' to watch; a stream that was never started
     // (or stopped on purpose) brings nothing and is not lost.
-    const bool watched = r.monitoringActive && !r.soundLost && in.monitorOpen() && in.monitorRunning() &&
+    const bool watched = r.monitoringActive && !st.operation.soundLost && in.monitorOpen() && in.monitorRunning() &&
                          !in.monitorLost();
     const qint64 chunks = in.monitorChunks();
     if (!watched || chunks != r.watchedChunks || now - r.soundWatchedMs > kWatchGapMs) {
@@ -127,12 +129,13 @@ void WatchSoundFlow(Station& st) {
 
 void SoundBack(Station& st) {
     RecorderState& r = st.recorder;
-    if (!r.soundLost) return;
-    r.soundLost = false;
+    if (!st.operation.soundLost) return;
+    st.operation.soundLost = false;
     st.timer.soundRetry.setEnabled(false);
     ShowStatusCaption(st);
     if (r.pausedSeekDirection != 0 && st.tuning.seekDirection == 0)
         st.tuning.seekDirection = r.pausedSeekDirection;
+    NoteSeek(st);
     r.pausedSeekDirection = 0;
     if (st.link.resumeScans) st.link.resumeScans();
 }

@@ -77,18 +77,9 @@ StationRig::StationRig(Station& st)
     : st_(st), boxGate_(dynamic_cast<BoxGate*>(st.services.dialogs)),
       volumeBar_(st.controls.get<QScrollBar>("VScroll1")), squelchBar_(st.controls.get<QScrollBar>("VScroll2")) {}
 
-// Read only: the loops' own state and their timers (Timer3 sweep step, Timer7
-// hold tick, Timer5/Timer11 channel scan, Timer2 seek loop). A scan paused
-// while the line or the sound is away has its timers off but goes on from
-// where it was: still busy. Asked once per setting command, not per tick.
-bool StationRig::busy() const {
-    const bool sweep = st_.sweep.sweepActive || st_.timer.sweepStep.isEnabled() || st_.sweep.pausedTimers != 0;
-    const bool hold = st_.sweep.holdState != 0 || st_.timer.hold.isEnabled();
-    const bool channelScan = st_.timer.channelStep.isEnabled() || st_.timer.channelResume.isEnabled() ||
-                             st_.channels.scan.pausedTimers != 0;
-    const bool seek = st_.tuning.seekDirection != 0 && st_.timer.seek.isEnabled();
-    return sweep || hold || channelScan || seek;
-}
+// A scan paused (the line or the sound away, a message box open over its
+// step) goes on from where it was: still busy.
+bool StationRig::busy() const { return ReceiverTaken(st_.operation); }
 
 int StationRig::refusal() const {
     if (!st_.serialPort.isOpen()) return kRigIoError;
@@ -133,7 +124,7 @@ RigReadings StationRig::read() {
 int StationRig::setFrequency(double hz) {
     if (const int no = refusal()) return no;
     // The keys are locked while a manual recording runs; so is the network.
-    if (st_.recorder.manualRecordingRunning()) return kRigRefused;
+    if (st_.operation.ownRecording) return kRigRefused;
     // Whole kilohertz as the panel keeps them: the nearest, halves up.
     const double khz = std::floor(hz / 1000 + 0.5);
     return withoutBoxes([&] { EnterFrequency(st_, khz / 1000); });

@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/services.h"
 #include "platform/timer_table.h"
+#include "station/operation_state.h"
 #include "station/station_hooks.h"
 #include "station/station_timers.h"
 
@@ -55,6 +56,7 @@ struct Station {
     WaveIn& waveIn;         // the capture module
 
     StationHooks hooks; // what the operations tell the parts above them
+    OperationState operation; // what the station is doing now
 };
 
 } // namespace zorvan

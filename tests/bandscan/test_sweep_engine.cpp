@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <functional>
+#include <set>
 
 namespace zorvan::test {
 namespace {
@@ -330,6 +332,46 @@ TEST(SweepEngine, ThePassMarkerCountsTowardNoHold) {
     }
     EXPECT_GE(rig.station().sweep.passCount, 2);
     EXPECT_TRUE(heardCells(rig.station()).empty());
+}
+
+// What the station says it is doing follows the sweep: running, going back
+// to confirm what it heard, holding (or waiting for the operator), running
+// again after the hold, idle after "стоп".
+TEST(SweepEngine, TheStationSaysWhatTheSweepIsDoing) {
+    struct Case {
+        int holdCode;
+        Operation held;
+        std::function<void(HoldRig&)> endHold;
+    };
+    const Case cases[] = {
+        {kHold10s, Operation::SweepHolding,
+         [](HoldRig& rig) {
+             rig.clock.advanceSeconds(11);
+             rig.fire("Timer7");
+         }},
+        {kHoldStop, Operation::SweepWaitingForOperator, [](HoldRig& rig) { rig.press("Command47"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holdCode);
+        HoldRig rig(c.holdCode);
+        const auto doing = [&] { return Doing(rig.station().operation); };
+        EXPECT_EQ(doing(), Operation::SweepRunning);
+        std::set<Operation> seen;
+        for (int k = 0; k < 80 && !rig.on("Timer7"); ++k) {
+            rig.sound.tick("Timer3", 30);
+            seen.insert(doing());
+        }
+        EXPECT_TRUE(seen.count(Operation::SweepConfirming)) << "the sweep went back to confirm the station";
+        EXPECT_EQ(doing(), c.held);
+        rig.fire("Timer7"); // the hold's recording starts
+        ASSERT_EQ(rig.station().sweep.holdState, 1);
+        EXPECT_EQ(doing(), c.held);
+        c.endHold(rig);
+        ASSERT_EQ(rig.station().sweep.holdState, 0);
+        EXPECT_EQ(doing(), Operation::SweepRunning);
+        rig.press("Command48"); // "стоп"
+        EXPECT_EQ(doing(), Operation::Idle);
+    }
 }
 
 TEST(SweepEngine, AHoldAcrossMidnightEndsOnTime) {

@@ -99,7 +99,7 @@ struct ExchangeRig : ChannelRig {
 };
 
 // What a form carries of a channel; everything else comes back as a fresh
-// channel has it (squelch 0, time 30, no date).
+// channel has it (squelch 0, time 30, the day it was loaded).
 struct Form {
     const char* name;
     QString type;
@@ -109,11 +109,15 @@ struct Form {
     QStringList remarks; // what the load says it changed
 };
 
+// The day the lists are loaded on (the rig's clock).
+const QDate kLoadDate(2026, 12, 16);
+const QString kLoadDay = "16-12-26";
+
 ChannelRecord fresh(const ChannelRecord& r) {
     ChannelRecord e = r;
     e.squelch = 0;
     e.maxRecordTime = "30";
-    e.dateStamp = "";
+    e.dateStamp = kLoadDay;
     if (e.comment == "!") e.comment = "";
     return e;
 }
@@ -175,6 +179,7 @@ TEST(ChannelExchange, EveryFormReadsBackWhatItCarries) {
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
         ExchangeRig rig;
+        rig.clock.set(QDateTime(kLoadDate, QTime(9, 0)));
         const auto table = sampleTable();
         rig.setTable(table);
         const QString path = rig.file(form.file);

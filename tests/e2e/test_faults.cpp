@@ -31,17 +31,17 @@ TEST(Faults, ReceiverLineGoesAwayMidSeekAndTheStationNoticesIt) {
     sim.kill();
     // The next write into the dead line fails with a device error: the seek
     // stops, the caption says why, the station retries without a message box.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().link.lost; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.rig.station().operation.lineLost; }, 10000))
         << "the lost line was not noticed; at " << r.rig.station().tuning.tuneMHz;
     EXPECT_EQ(r.rig.station().tuning.seekDirection, 0);
     EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
     EXPECT_TRUE(r.rig.dialogs.shown.empty());
     r.rig.fire("tmrRelink"); // a retry on a name that is gone fails quietly
-    EXPECT_TRUE(r.rig.station().link.lost);
+    EXPECT_TRUE(r.rig.station().operation.lineLost);
     EXPECT_TRUE(r.rig.dialogs.shown.empty());
 
     r.op.press("BTNCloseCom"); // ends the retries
-    EXPECT_FALSE(r.rig.station().link.lost);
+    EXPECT_FALSE(r.rig.station().operation.lineLost);
     EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
     EXPECT_TRUE(r.rig.controls().find("BTNOpenCom")->isEnabled());
     EXPECT_FALSE(r.rig.controls().find("BTNCloseCom")->isEnabled());
@@ -126,7 +126,7 @@ TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
         }
 
         server.kill();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return st.recorder.soundLost; }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return st.operation.soundLost; }, 10000))
             << "the loss was not noticed";
         EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет звукового входа"));
         if (recording) {
@@ -145,7 +145,7 @@ TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
 
         // Tries against a server that is not there are quiet.
         QTest::qWait(3000);
-        EXPECT_TRUE(st.recorder.soundLost);
+        EXPECT_TRUE(st.operation.soundLost);
         EXPECT_EQ(r.rig.dialogs.shown.size(), messagesBefore + (recording ? 1 : 0))
             << r.rig.dialogs.messageTexts().join('|').toStdString();
 
@@ -153,9 +153,9 @@ TEST(Faults, SoundServerKilledAndStartedAgainUnderMonitoringAndARecording) {
         QElapsedTimer back;
         back.start();
         ASSERT_TRUE(server.playTone());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !st.recorder.soundLost; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !st.operation.soundLost; }, 5000))
             << "monitoring was not back within 5 s of the server";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !st.recorder.soundLost; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !st.operation.soundLost; }, 20000));
         std::fprintf(stderr, "monitoring back %lld ms after the server\n",
                      static_cast<long long>(back.elapsed()));
         EXPECT_FALSE(r.rig.window->windowTitle().contains("нет звукового входа"));

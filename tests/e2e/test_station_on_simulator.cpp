@@ -351,7 +351,7 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     QTest::qWait(500);
 
     live->kill();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.operation.lineLost; }, 5000)) << "the lost line was not noticed";
     EXPECT_FALSE(st.waveIn.recordingActive()) << "a recording on a dead line";
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
     const double pausedAt = st.channels.scan.scanFrequency;
@@ -362,7 +362,7 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
 
     live = std::make_unique<RxSim>(kThreeChannelBand, RxSim::Audio::Played, link);
     ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost; }, 5000)) << "not back within 5 s";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.operation.lineLost; }, 5000)) << "not back within 5 s";
     // The scan goes on: the new receiver is tuned to every channel in turn.
     // The station's clock is moved on meanwhile, so a recording the scan makes ends.
     const auto tunedAfterwards = [&](const char* line) {
@@ -491,7 +491,7 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > 145.35; }, 30000));
 
     live->kill();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.link.lost; }, 5000)) << "the lost line was not noticed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return st.operation.lineLost; }, 5000)) << "the lost line was not noticed";
     EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
     const std::size_t storedBefore = entries(st).size();
     const double pausedAt = st.tuning.tuneMHz;
@@ -503,8 +503,8 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
 
     live = std::make_unique<RxSim>(kTwoStationBand, RxSim::Audio::Played, link);
     ASSERT_TRUE(live->why().isEmpty()) << live->why().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.link.lost && st.tuning.tuneMHz > pausedAt + 0.05; }, 5000))
-        << "not resumed within 5 s; lost " << st.link.lost << " at " << st.tuning.tuneMHz;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !st.operation.lineLost && st.tuning.tuneMHz > pausedAt + 0.05; }, 5000))
+        << "not resumed within 5 s; lost " << st.operation.lineLost << " at " << st.tuning.tuneMHz;
     EXPECT_TRUE(live->waitForLine("tune 1000 02 04", 5000)) << "the start-up sequence again";
     EXPECT_FALSE(r.rig.window->windowTitle().contains("нет связи"));
     // On to the next pass: the simulator's new sound stream may take a moment to flow.

@@ -33,7 +33,7 @@ struct LinkRig {
     void loseLine() {
         rig.serial.unplugged = true;
         tuneTo(430.1);
-        ASSERT_TRUE(st.link.lost);
+        ASSERT_TRUE(st.operation.lineLost);
     }
 };
 
@@ -56,7 +56,7 @@ TEST(LinkRecovery, ALostLineIsShownPausesTheSweepAndRetriesQuietly) {
     for (int i = 0; i < 3; ++i) r.rig.fire("tmrRelink");
     EXPECT_EQ(r.rig.serial.opens, opens + 3);
     EXPECT_EQ(r.rig.serial.openedPath, "/dev/ttyUSB0");
-    EXPECT_TRUE(r.st.link.lost);
+    EXPECT_TRUE(r.st.operation.lineLost);
     EXPECT_TRUE(r.rig.dialogs.shown.empty()) << "no message box per try";
 }
 
@@ -77,7 +77,7 @@ TEST(LinkRecovery, TheDeviceBackGetsTheStartUpSequenceThenItsTuningAndTheSweepGo
     r.rig.serial.unplugged = false;
     r.rig.serial.writes.clear();
     r.rig.fire("tmrRelink");
-    EXPECT_FALSE(st.link.lost);
+    EXPECT_FALSE(st.operation.lineLost);
     const QByteArrayList w = r.rig.serial.writes;
     ASSERT_EQ(w.size(), 18 + 3) << w.join("|").toStdString();
     EXPECT_EQ(w.first(), "H101\r\n");
@@ -107,7 +107,7 @@ TEST(LinkRecovery, ClosePortWhileLostEndsTheRetries) {
     r.rig.window->timers().setEnabled("Timer3", true);
     r.loseLine();
     r.rig.click("BTNCloseCom");
-    EXPECT_FALSE(r.st.link.lost);
+    EXPECT_FALSE(r.st.operation.lineLost);
     EXPECT_FALSE(r.on("tmrRelink"));
     EXPECT_FALSE(r.on("Timer3"));
     EXPECT_EQ(r.rig.window->windowTitle(), kCaption);

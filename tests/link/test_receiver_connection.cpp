@@ -276,13 +276,13 @@ TEST_F(ReceiverConnection, ReceiverGoneWhileOpenIsNoticedWithoutAMessageBox) {
     // The hang-up reaches this end a moment later; the reply poll's reads find it too.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            if (!rig.station().link.lost) {
+            if (!rig.station().operation.lineLost) {
                 t.tuneMHz += 0.01;
                 SplitFrequency(t);
                 SendTuneCommand(rig.station());
                 rig.fire("TMRComm");
             }
-            return rig.station().link.lost;
+            return rig.station().operation.lineLost;
         },
         5000));
     EXPECT_TRUE(rig.window->windowTitle().endsWith(" — нет связи с приёмником"));

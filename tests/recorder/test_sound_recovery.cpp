@@ -47,12 +47,12 @@ struct SoundRig : WindowRig {
 TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2s) {
     SoundRig r;
     r.monitor();
-    EXPECT_FALSE(r.st().recorder.soundLost) << "sound on a healthy stream changes nothing";
+    EXPECT_FALSE(r.st().operation.soundLost) << "sound on a healthy stream changes nothing";
     r.window->timers().setEnabled("Timer3", true); // a sweep stepping
     r.window->timers().setEnabled("Timer5", true); // a channel scan stepping
 
     r.loseMonitoring();
-    EXPECT_TRUE(r.st().recorder.soundLost);
+    EXPECT_TRUE(r.st().operation.soundLost);
     EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
     EXPECT_EQ(r.st().caption, kCaption) << "message boxes keep the plain title";
     EXPECT_FALSE(r.on("Timer3"));
@@ -66,7 +66,7 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     for (int i = 0; i < 3; ++i)
         r.fire("tmrSoundRetry");
     EXPECT_EQ(r.audio.opens, opens + 3);
-    EXPECT_TRUE(r.st().recorder.soundLost);
+    EXPECT_TRUE(r.st().operation.soundLost);
     EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
     EXPECT_TRUE(r.dialogs.shown.empty()) << r.dialogs.messageTexts().join('|').toStdString();
 
@@ -77,7 +77,7 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     r.fire("tmrSoundRetry");
     ASSERT_NE(r.audio.stream(2), nullptr);
     EXPECT_TRUE(r.audio.stream(2)->running);
-    EXPECT_TRUE(r.st().recorder.soundLost);
+    EXPECT_TRUE(r.st().operation.soundLost);
     EXPECT_FALSE(r.on("Timer3"));
     for (int i = 0; i < 4; ++i)
         r.fire("tmrSoundRetry");
@@ -93,7 +93,7 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
     EXPECT_TRUE(r.dialogs.shown.empty());
 
     r.audio.feed(2, stereoBuffer({}, 1000));
-    EXPECT_FALSE(r.st().recorder.soundLost);
+    EXPECT_FALSE(r.st().operation.soundLost);
     EXPECT_EQ(r.window->windowTitle(), kCaption);
     EXPECT_TRUE(r.on("Timer3")) << "the sweep goes on";
     EXPECT_TRUE(r.on("Timer5")) << "the channel scan goes on";
@@ -102,7 +102,7 @@ TEST(SoundRecovery, LostMonitoringIsShownPausesTheScansAndIsRetriedQuietlyEvery2
 
     // Lost again later: noticed again.
     r.loseMonitoring();
-    EXPECT_TRUE(r.st().recorder.soundLost);
+    EXPECT_TRUE(r.st().operation.soundLost);
     EXPECT_FALSE(r.on("Timer3"));
 }
 
@@ -134,7 +134,7 @@ TEST(SoundRecovery, AStreamThatStopsBringingSoundIsTakenAsLost) {
                 QCoreApplication::sendPostedEvents();
                 r.clock.advanceMs(kSoundWatchIntervalMs);
                 r.fire("tmrSoundWatch");
-                if (r.st().recorder.soundLost) return t + kSoundWatchIntervalMs;
+                if (r.st().operation.soundLost) return t + kSoundWatchIntervalMs;
             }
             return 0;
         };
@@ -157,7 +157,7 @@ TEST(SoundRecovery, AStreamThatStopsBringingSoundIsTakenAsLost) {
         r.fire("tmrSoundRetry");
         EXPECT_EQ(r.audio.opens, opens + 1) << "the stalled stream is replaced at the first retry";
         r.audio.feed(2, stereoBuffer({}, 1000));
-        EXPECT_FALSE(r.st().recorder.soundLost);
+        EXPECT_FALSE(r.st().operation.soundLost);
         EXPECT_EQ(r.window->windowTitle(), kCaption);
         EXPECT_TRUE(r.on("Timer3")) << "the sweep goes on";
         EXPECT_EQ(watchFor(900, false), 0) << "the fresh stream is watched anew";
@@ -177,7 +177,7 @@ TEST(SoundRecovery, AStoppedStreamIsNotTakenForAStalledOne) {
         r.fire("tmrSoundWatch");
     }
     QCoreApplication::processEvents();
-    EXPECT_FALSE(r.st().recorder.soundLost);
+    EXPECT_FALSE(r.st().operation.soundLost);
     EXPECT_EQ(r.window->windowTitle(), kCaption);
 }
 
@@ -194,12 +194,12 @@ TEST(SoundRecovery, ScansWaitForTheReceiversLineAndTheSoundBoth) {
     r.st().tuning.tuneMHz = 430.1;
     r.fire("tmrTimer"); // the tune command meets the dead line
     QCoreApplication::processEvents();
-    ASSERT_TRUE(r.st().link.lost);
+    ASSERT_TRUE(r.st().operation.lineLost);
     EXPECT_EQ(r.window->windowTitle(), kCaption + " — нет связи с приёмником — нет звукового входа");
 
     r.serial.unplugged = false;
     r.fire("tmrRelink");
-    EXPECT_FALSE(r.st().link.lost);
+    EXPECT_FALSE(r.st().operation.lineLost);
     EXPECT_FALSE(r.on("Timer3")) << "still deaf";
     EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
 
@@ -215,13 +215,13 @@ TEST(SoundRecovery, RetriesEndWhenMonitoringIsNoLongerWanted) {
     SoundRig r;
     r.monitor();
     r.loseMonitoring();
-    ASSERT_TRUE(r.st().recorder.soundLost);
+    ASSERT_TRUE(r.st().operation.soundLost);
     r.st().waveIn.StopMonitoring();
     r.st().recorder.monitoringActive = false;
     const int opens = r.audio.opens;
     r.fire("tmrSoundRetry");
     EXPECT_EQ(r.audio.opens, opens);
-    EXPECT_FALSE(r.st().recorder.soundLost);
+    EXPECT_FALSE(r.st().operation.soundLost);
     EXPECT_FALSE(r.on("tmrSoundRetry"));
     EXPECT_EQ(r.window->windowTitle(), kCaption);
 }
@@ -303,7 +303,7 @@ TEST(SoundRecovery, ARunningRecordingIsClosedWithItsSoundAndReportedOnce) {
         EXPECT_EQ(w.dataSize, quint32(sound.size()));
         EXPECT_EQ(w.riffSize, quint32(36 + sound.size()));
         EXPECT_EQ(w.samples, sound);
-        EXPECT_EQ(r.st().recorder.soundLost, c.first != First::RecordingAlone);
+        EXPECT_EQ(r.st().operation.soundLost, c.first != First::RecordingAlone);
     }
 }
 
@@ -330,7 +330,7 @@ TEST(SoundRecovery, TheSweepStoresNothingWhileDeafAndGoesOnAfter) {
 
         rig.audio.stream(2)->fail();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(st.recorder.soundLost);
+        ASSERT_TRUE(st.operation.soundLost);
         EXPECT_FALSE(rig.window->timers().isEnabled("Timer3"));
         EXPECT_LT(st.tuning.tuneMHz, c.lostAtMHz) << "the unheard steps are taken again";
         const double pausedAt = st.tuning.tuneMHz;
@@ -344,7 +344,7 @@ TEST(SoundRecovery, TheSweepStoresNothingWhileDeafAndGoesOnAfter) {
 
         sound.fedUntilMs = rig.clock.monotonicMs();
         sound.advance(60); // the fresh stream's first sound (it reaches the station 25 ms late)
-        ASSERT_FALSE(st.recorder.soundLost);
+        ASSERT_FALSE(st.operation.soundLost);
         ASSERT_TRUE(rig.window->timers().isEnabled("Timer3"));
         for (int k = 0; k < 200 && st.tuning.tuneMHz < 145.7; ++k)
             sound.tick("Timer3", 30);

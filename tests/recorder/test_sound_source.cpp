@@ -108,7 +108,7 @@ TEST(SoundSource, AChosenSourceThatGoesAwayIsWaitedForAndTakenBackWhenItReturns)
     r.audio.sourceList.erase(r.audio.sourceList.begin());
     r.audio.stream(2)->fail();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(r.station().recorder.soundLost);
+    EXPECT_TRUE(r.station().operation.soundLost);
     EXPECT_TRUE(r.window->windowTitle().endsWith(kDeafTitleEnd));
     EXPECT_TRUE(r.window->timers().isEnabled("tmrSoundRetry"));
     EXPECT_TRUE(r.menuEntries().contains(QStringLiteral("*alsa_input.usb-line (нет) [off]")))
@@ -128,7 +128,7 @@ TEST(SoundSource, AChosenSourceThatGoesAwayIsWaitedForAndTakenBackWhenItReturns)
     EXPECT_EQ(r.audio.stream(2)->source, QStringLiteral("alsa_input.usb-line"));
     r.audio.feed(2, stereoBuffer({}, 1000));
     QCoreApplication::sendPostedEvents();
-    EXPECT_FALSE(r.station().recorder.soundLost);
+    EXPECT_FALSE(r.station().operation.soundLost);
     EXPECT_FALSE(r.window->windowTitle().endsWith(kDeafTitleEnd));
 }
 

@@ -238,14 +238,72 @@ TEST(RemoteStationBusy, WhileABandSweepOrAHoldOrAChannelScanRunsSettingsAreRefus
     ASSERT_FALSE(rig.station().sweep.sweepActive);
     EXPECT_EQ(client.ask("F 145500000", 1), "RPRT 0\n");
 
-    // The hold tick and the two timers of the channel scan, each alone.
-    for (const char* loop : {"Timer7", "Timer5", "Timer11"}) {
-        SCOPED_TRACE(loop);
-        rig.window->timers().setEnabled(loop, true);
-        EXPECT_EQ(client.ask("M AM 0", 1), "RPRT -9\n");
-        rig.window->timers().setEnabled(loop, false);
-    }
     EXPECT_EQ(client.ask("M AM 0", 1), "RPRT 0\n");
+}
+
+// The channel scan keeps the receiver from its "пуск" to its "стоп".
+TEST(RemoteStationBusy, AChannelScanKeepsTheReceiverUntilItsStop) {
+    zorvan::test::ChannelRig rig;
+    const quint16 port = freeLoopbackPort();
+    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+    ASSERT_TRUE(remote);
+    RigClient client(port);
+    rig.addChannel(100.5f, nullptr, nullptr, true);
+    rig.addChannel(101.5f, nullptr, nullptr, true);
+    rig.press("Command86"); // "пуск"
+    EXPECT_EQ(client.ask("M AM 0", 1), "RPRT -9\n");
+    rig.press("Command87"); // "стоп"
+    EXPECT_EQ(client.ask("M AM 0", 1), "RPRT 0\n");
+}
+
+// A message box over the scan's step (its recording could not start) holds
+// both of its timers off while it is open; the scan goes on after it, so a
+// client's setting inside the box is refused and changes nothing.
+TEST(RemoteStationBusy, AChannelScanHeldByAMessageBoxKeepsTheReceiver) {
+    zorvan::test::ChannelRig rig;
+    rig.station().heardLevels.setReceiverDelayMs(0);
+    rig.station().heardLevels.setReceiverFallMs(0);
+    zorvan::test::ReceiverSound sound{rig, [](double, qint64) { return 20000; }, 0, 0};
+    const quint16 port = freeLoopbackPort();
+    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+    ASSERT_TRUE(remote);
+    RigClient client(port);
+    const QString plain = rig.home.path() + "/plain"; // a file where the recordings' folder should be
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    rig.type("Text4", plain);
+    rig.addChannel(145.5f, nullptr, nullptr, true);
+    rig.addChannel(146.5f, nullptr, nullptr, true);
+
+    struct Asked {
+        bool timersOff = false;
+        QByteArray answer;
+        double tunedBefore = 0, tunedAfter = 0;
+    };
+    std::vector<Asked> asked;
+    rig.dialogs.whileShown = [&] {
+        Asked a;
+        a.timersOff = !rig.window->timers().isEnabled("Timer5") && !rig.window->timers().isEnabled("Timer11");
+        a.tunedBefore = rig.station().tuning.tuneMHz;
+        a.answer = client.ask("F 150000000", 1);
+        a.tunedAfter = rig.station().tuning.tuneMHz;
+        asked.push_back(a);
+    };
+    rig.press("Command86"); // "пуск"
+    for (int i = 0; i < 12 && asked.empty(); ++i) {
+        sound.advance(20);
+        rig.fire("tmrTimer");
+        rig.fire("Timer5");
+        if (rig.window->timers().isEnabled("Timer11")) rig.fire("Timer11");
+    }
+    ASSERT_EQ(asked.size(), 1u) << rig.dialogs.messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(asked[0].timersOff);
+    EXPECT_EQ(asked[0].answer, "RPRT -9\n");
+    EXPECT_EQ(asked[0].tunedAfter, asked[0].tunedBefore);
+    rig.dialogs.whileShown = nullptr;
+    EXPECT_EQ(client.ask("F 150000000", 1), "RPRT -9\n"); // after the box, the scan goes on
+    rig.press("Command87");
+    EXPECT_EQ(client.ask("F 150000000", 1), "RPRT 0\n");
 }
 
 // The sound goes away under a channel scan: its timers stop, but it goes on
@@ -263,7 +321,7 @@ TEST(RemoteStationBusy, AChannelScanPausedWhileTheSoundIsAwayKeepsTheReceiver) {
     ASSERT_NE(rig.audio.stream(2), nullptr);
     rig.audio.stream(2)->fail();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(rig.station().recorder.soundLost);
+    ASSERT_TRUE(rig.station().operation.soundLost);
     ASSERT_FALSE(rig.window->timers().isEnabled("Timer5"));
     ASSERT_FALSE(rig.window->timers().isEnabled("Timer11"));
     rig.serial.writes.clear();
