@@ -56,7 +56,13 @@ const char* WaveIn::monitorBuffer(int i) const {
 }
 
 void WaveIn::showDeviceError(const QString& text) {
-    if (dialogs_) dialogs_->message(text.trimmed(), MessageIcon::Error, caption_);
+    // One box about the sound input at a time: a second stream that fails
+    // while it waits (the monitoring beside a recording) says nothing more;
+    // its caller's lost-sound path tells it.
+    if (!dialogs_ || deviceErrorShowing_) return;
+    deviceErrorShowing_ = true;
+    dialogs_->message(text.trimmed(), MessageIcon::Error, caption_);
+    deviceErrorShowing_ = false;
 }
 
 bool WaveIn::StartMonitoring(QString* failure) {

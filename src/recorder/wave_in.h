@@ -128,6 +128,7 @@ private:
 
     AudioInput* input_;
     Dialogs* dialogs_;
+    bool deviceErrorShowing_ = false; // a box about the sound input waits
     QWidget* window_;
     const QString& caption_;
 

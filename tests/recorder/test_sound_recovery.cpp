@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace zorvan::test {
 namespace {
@@ -305,6 +306,30 @@ TEST(SoundRecovery, ARunningRecordingIsClosedWithItsSoundAndReportedOnce) {
         EXPECT_EQ(w.samples, sound);
         EXPECT_EQ(r.st().operation.soundLost, c.first != First::RecordingAlone);
     }
+}
+
+// The sound server cannot be reached when the operator presses "запись": one
+// box says so. The monitoring that starts while it waits (the receiver
+// panel's loop ticks in its event loop) raises no second one: its caption
+// says the sound is lost and it retries, and finds the server once it is back.
+TEST(SoundRecovery, OneBoxAboutAnUnreachableServerWhileItWaits) {
+    SoundRig r;
+    r.audio.failText = QStringLiteral("Connection refused");
+    bool monitorTried = false;
+    r.dialogs.whileShown = [&] {
+        if (std::exchange(monitorTried, true)) return;
+        r.fire("Timer2");
+    };
+    ASSERT_TRUE(recordByHand(r, r.home.path() + "/rec"));
+    r.dialogs.whileShown = nullptr;
+    ASSERT_TRUE(monitorTried);
+    EXPECT_EQ(r.dialogs.messageTexts(), QStringList{"Connection refused"});
+    EXPECT_TRUE(r.st().operation.soundLost);
+    EXPECT_EQ(r.window->windowTitle(), kDeafCaption);
+
+    r.audio.failText.clear();
+    r.fire("tmrSoundRetry");
+    EXPECT_NE(r.audio.stream(2), nullptr) << "the retries open the monitoring again";
 }
 
 // A real sweep on the fake sound card: deaf, it stores nothing and does not
