@@ -16,8 +16,10 @@ namespace zorvan::soak {
 
 namespace {
 
-// The windows a recording's sound is judged in.
+// The windows a recording's sound is judged in, and how far a file's
+// samples may lie off the clock's milliseconds.
 constexpr qint64 kWindowMs = 100;
+constexpr qint64 kAlignMs = 1;
 // A file may lack the buffer being filled when its recording stopped (a
 // tenth of a second of sound) and what the sound server had captured but not
 // handed over yet.
@@ -155,10 +157,8 @@ void RecordingWatch::begin(const Station& st) {
 void RecordingWatch::accumulate(qint64 untilMs) {
     const sim::Band& band = receiver_.band();
     for (qint64 ms = open_.followedUntilMs; ms < untilMs; ++ms) {
-        const std::size_t w = std::size_t((ms - open_.startMs) / kWindowMs);
-        if (open_.expected.size() <= w) open_.expected.resize(w + 1, 0);
         const FairReceiver::Output o = receiver_.outputAt(ms);
-        open_.expected[w] += o.amplitude * o.amplitude / 2;
+        open_.expected.push_back(o.amplitude * o.amplitude / 2);
         if (o.amplitude > 0) ++open_.soundMs;
         if (open_.heldStation >= 0) {
             // The held station on the air and audible where the receiver was
@@ -220,13 +220,29 @@ void RecordingWatch::judge(const Open& r, qint64 endMs) {
     // Window by window the file holds what the receiver put out then.
     const double toneHz = r.heldStation >= 0 ? receiver_.band()[std::size_t(r.heldStation)].toneHz : 1000;
     qint64 toneWindows = 0;
-    for (std::size_t i = 0; i < r.expected.size(); ++i) {
+    // The receiver's output a window put out, shifted by `shiftMs`.
+    const auto wantIn = [&r](std::size_t window, qint64 shiftMs) {
+        double sum = 0;
+        for (qint64 ms = qint64(window) * kWindowMs + shiftMs; ms < qint64(window + 1) * kWindowMs + shiftMs; ++ms)
+            if (ms >= 0 && ms < qint64(r.expected.size())) sum += r.expected[std::size_t(ms)];
+        return std::sqrt(sum / kWindowMs);
+    };
+    for (std::size_t i = 0; i * kWindowMs < r.expected.size(); ++i) {
         const qint64 from = qint64(i) * kWindowMs * w.rate / 1000, until = from + kWindowMs * w.rate / 1000;
         if (until > frames || qint64(i + 1) * kWindowMs > lastedMs) break;
         double meanSquare = 0, share = 0;
         windowOf(w, from, until, toneHz, meanSquare, share);
-        const double got = std::sqrt(meanSquare), want = std::sqrt(r.expected[i] / kWindowMs);
-        if (std::abs(got - want) > 0.1 * std::max(got, want) + 30)
+        const double got = std::sqrt(meanSquare), want = wantIn(i, 0);
+        // A file's samples may lie a fraction of a millisecond off the
+        // clock's milliseconds: a sound that starts or stops inside a window
+        // is judged by what the window holds shifted a millisecond either way.
+        double lowest = want, highest = want;
+        for (qint64 shift = -kAlignMs; shift <= kAlignMs; ++shift) {
+            lowest = std::min(lowest, wantIn(i, shift));
+            highest = std::max(highest, wantIn(i, shift));
+        }
+        const bool matches = got >= 0.9 * lowest - 30 && got <= 1.1 * highest + 30;
+        if (!matches)
             return fail_(QStringLiteral("%1: its sound from %2 ms to %3 ms has RMS %4, the receiver put out RMS %5")
                              .arg(what)
                              .arg(qint64(i) * kWindowMs)

@@ -47,8 +47,8 @@ private:
         bool validOnly = false;
         int heldStation = -1;      // a hold's station (into the band), −1 none heard
         qint64 timeLimitMs = -1;   // a hold's or a channel's time, −1: none
-        // What the receiver put out, in 100 ms windows from the start: the
-        // sum of squares per millisecond, and how long the held station sounded.
+        // What the receiver put out, millisecond by millisecond from the
+        // start (its mean square), and how long the held station sounded.
         std::vector<double> expected;
         qint64 heldStationMs = 0;
         qint64 soundMs = 0;
