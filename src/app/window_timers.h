@@ -5,7 +5,7 @@
 
 namespace zorvan {
 
-// The window's thirteen timers with their intervals and design states.
+// The window's timers (the form's thirteen and the station's own four) with their intervals and first states.
 void addWindowTimers(TimerTable& timers);
 // Those of them code switches or asks, found once after they are added.
 StationTimers FindStationTimers(TimerTable& timers);
