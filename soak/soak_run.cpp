@@ -302,12 +302,14 @@ private:
         struct Record {
             int station;
             qint64 fromMs, untilMs;
+            QString modeCode, filterCode; // how the receiver heard it
         };
         std::vector<Record> records;
     } pass_;
     std::size_t seenRecords_ = 0;
     qint64 lastActMs_ = 0;
     qint64 lastFaultMs_ = 0;
+    qint64 sweepPausedUntilMs_ = -100000; // when the sweep was last seen paused (sound or line away)
     bool seekWatch_ = false;
     qint64 seekStartedMs_ = 0;
     long long seekStartTunes_ = 0;
@@ -1431,14 +1433,17 @@ void Run::checkRecord(const ActivityRecord& r) {
     const qint64 now = time_.monotonicMs();
     // So may one a lockout silences on the steps nearer its centre.
     const bool locked = lockedNear(centre, 2 * halfWidthOfTuneAt(r.frequencyMHz)) != 0;
-    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || !whole || locked;
+    // So may one begun as the sweep went on after a pause (its part below was stepped before it).
+    const bool cut = now - lastActMs_ < 1000 || now - lastFaultMs_ < 2500 || now - sweepPausedUntilMs_ < 2500 ||
+                     !whole || locked;
     if (steady && !cut && std::abs(b.frequencyHz / 1e6 - r.frequencyMHz) > step + 0.0011)
         return fail(QStringLiteral("a %1 record on %2 MHz is not within a step (%3 MHz) of the station on %4 MHz")
                         .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(step), mhzText(b.frequencyHz / 1e6)));
     // A hold's record may close just after the next pass began.
     if (!pass_.open || !pass_.clean || r.pass != pass_.number) return;
     for (const Pass::Record& other : pass_.records) {
-        if (other.station != nearest) continue;
+        // A range that hears otherwise (another mode or filter) makes a record of its own.
+        if (other.station != nearest || other.modeCode != r.modeCode || other.filterCode != r.filterCode) continue;
         // Two transmissions when the station was off the air between them.
         bool offBetween = false;
         for (qint64 ms = other.untilMs - 2000; ms <= fromMs + 1000 && !offBetween; ms += 20)
@@ -1447,7 +1452,7 @@ void Run::checkRecord(const ActivityRecord& r) {
             return fail(QStringLiteral("a second %1 record (%2 MHz) in one pass for the station on %3 MHz")
                             .arg(SourceName(r.source), mhzText(r.frequencyMHz), mhzText(b.frequencyHz / 1e6)));
     }
-    pass_.records.push_back({nearest, fromMs, untilMs});
+    pass_.records.push_back({nearest, fromMs, untilMs, r.modeCode, r.filterCode});
 }
 
 // A transmission's record is on disk soon after it was last heard: within the
@@ -1879,6 +1884,7 @@ void Run::afterEach() {
     if (failed() || !window_) return;
     // A pass swept with the port closed (given up after a lost line) tunes nothing: not judged.
     if (!st().serialPort.isOpen()) pass_.clean = false;
+    if (st().operation.sweep == SweepPhase::Paused) sweepPausedUntilMs_ = time_.monotonicMs();
     checkNewEntries();
     checkHold();
     checkAutoStop();
