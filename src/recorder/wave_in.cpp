@@ -166,6 +166,8 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     }
     recordingActive_ = true;
     recordPath_ = path;
+    // A recording's file follows its sound as it comes, from its first block.
+    setSoundPace(SoundPace::Prompt);
 
     int result = kWaveOk;
     QString error;
