@@ -188,8 +188,10 @@ double PictureBox::textWidth(const QString& text) const {
         if (m.text == text && m.font == f) pixels = m.pixels;
     if (pixels < 0) {
         pixels = QFontMetricsF(f).horizontalAdvance(text);
-        if (measured_.size() < kKept) measured_.push_back({f, text, pixels});
-        else measured_[nextMeasured_++ % kKept] = {f, text, pixels};
+        if (measured_.size() < kKept)
+            measured_.push_back({f, text, pixels});
+        else
+            measured_[nextMeasured_++ % kKept] = {f, text, pixels};
     }
     const double scale = scaleWidth();
     // Back from pixels to the box's scale, as toPixelX maps the other way.

@@ -1,9 +1,10 @@
 // Capture straight from the PulseAudio server: small fragments, each chunk
 // with the time it was captured, reckoned from the stream's position (see
-// CaptureTimeline). At a batched pace the chunks are held on the client thread
-// and posted together; the server's fragments stay small, so the timeline and
-// the sound's path through the server are the same at either pace. Qt's audio source sits on the same server but delivers in
-// larger periods and hides the stream's position; a 30 ms sweep step needs both.
+// CaptureTimeline). Qt's audio source sits on the same server but delivers in
+// larger periods and hides the stream's position; a 30 ms sweep step needs
+// both. At a batched pace the chunks are held on the client thread and posted
+// together; the server's fragments stay small, so the timeline and the sound's
+// path through the server are the same at either pace.
 #include "platform/audio_input.h"
 #include "platform/capture_timeline.h"
 #include "platform/timer_table.h"

@@ -10,7 +10,9 @@ namespace zorvan {
 
 namespace {
 
-qint64 nowMs(const Station& st) { return st.services.clock ? st.services.clock->monotonicMs() : 0; }
+qint64 nowMs(const Station& st) {
+    return st.services.clock ? st.services.clock->monotonicMs() : 0;
+}
 
 } // namespace
 
@@ -31,7 +33,8 @@ void KeepSoundPace(Station& st) {
         PromptSoundNow(st);
         return;
     }
-    if (nowMs(st) - st.recorder.promptSoundWantedMs >= kPromptSoundRestMs) st.waveIn.setSoundPace(SoundPace::Batched);
+    if (nowMs(st) - st.recorder.promptSoundWantedMs >= kPromptSoundRestMs)
+        st.waveIn.setSoundPace(SoundPace::Batched);
 }
 
 } // namespace zorvan

@@ -12,18 +12,18 @@
 #include "support/fake_serial_device.h"
 
 #include <QAbstractButton>
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QMediaDevices>
-#include <QAudioDevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace zorvan::test {
 namespace {
@@ -173,11 +173,13 @@ TEST(RealCapture, BatchedSoundComesInBatchesOfAtLeastItsLengthAndPromptSoundInSm
     std::map<int, qint64> frames;
     qint64 total = 0;
     QString error;
-    std::unique_ptr<AudioStream> stream =
-        input->open(AudioFormat{}, [&](const char*, qsizetype length, qint64) {
+    std::unique_ptr<AudioStream> stream = input->open(
+        AudioFormat{},
+        [&](const char*, qsizetype length, qint64) {
             frames[handOvers.count] += length / 4;
             total += length / 4;
-        }, error);
+        },
+        error);
     ASSERT_TRUE(stream) << error.toStdString();
     stream->setPace(SoundPace::Batched);
     stream->start();
@@ -191,8 +193,10 @@ TEST(RealCapture, BatchedSoundComesInBatchesOfAtLeastItsLengthAndPromptSoundInSm
     const qint64 batchFrames = qint64(kSoundBatchMs) * 44100 / 1000;
     int prompt = 0, small = 0;
     for (const auto& [n, f] : frames) {
-        if (n <= lastBatched) EXPECT_GE(f, batchFrames) << "hand-over " << n << " while batched";
-        else if (++prompt > 1 && f < batchFrames) ++small; // the first holds what was held at the switch
+        if (n <= lastBatched)
+            EXPECT_GE(f, batchFrames) << "hand-over " << n << " while batched";
+        else if (++prompt > 1 && f < batchFrames)
+            ++small; // the first holds what was held at the switch
     }
     EXPECT_GT(small, 0) << "prompt sound comes in smaller pieces than a batch";
 }

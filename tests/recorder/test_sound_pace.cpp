@@ -26,7 +26,9 @@ struct Operation {
     bool tunes; // its first step is a tune (a recording is not)
 };
 
-BandScanRig& sweepRig(WindowRig& r) { return static_cast<BandScanRig&>(r); }
+BandScanRig& sweepRig(WindowRig& r) {
+    return static_cast<BandScanRig&>(r);
+}
 
 const Operation kOperations[] = {
     {"band sweep",
@@ -35,8 +37,8 @@ const Operation kOperations[] = {
          r->addRange("145", "146", "25", 4, 0);
          return r;
      },
-     [](WindowRig& r) { sweepRig(r).press("Command47"); }, [](WindowRig& r) { sweepRig(r).press("Command48"); },
-     true},
+     [](WindowRig& r) { sweepRig(r).press("Command47"); },
+     [](WindowRig& r) { sweepRig(r).press("Command48"); }, true},
     {"seek", [](VirtualTime& t) { return std::make_unique<PanelRig>(LocaleGuard::point(), &t); },
      [](WindowRig& r) {
          r.click("Command24"); // a step of 1 kHz
@@ -82,7 +84,8 @@ TEST(SoundPace, EachOperationTurnsTheSoundPromptBeforeItsFirstTuneIsJudgedAndThe
             ASSERT_TRUE(st.waveIn.recordingActive());
             Stream* recording = rig->audio.stream(1);
             ASSERT_NE(recording, nullptr);
-            EXPECT_EQ(recording->pace(), SoundPace::Prompt) << "a recording's stream is prompt from its start";
+            EXPECT_EQ(recording->pace(), SoundPace::Prompt)
+                << "a recording's stream is prompt from its start";
             EXPECT_TRUE(recording->paces.empty()) << "never batched";
             EXPECT_EQ(monitor->pace(), SoundPace::Prompt);
         }
