@@ -11,18 +11,22 @@
 //
 // The sound card is a stand-in that hands the monitoring stream 5 ms of
 // silence every 5 ms, as the PulseAudio client does with its 5 ms fragments,
+// or, while the stream is asked for batched sound, 100 ms every 100 ms,
 // through an object the timer table does not count as news (the chunks only
-// fill buffers). The sound system's own thread is therefore not counted. The
+// fill buffers). With no stream open (the start page) it only looks every
+// 100 ms whether one has been opened. The sound system's own thread is therefore not counted. The
 // clock is the real one.
 //
 // Usage: [IDLE_SOUND_MS=46] idle_cpu [SECONDS per phase, default 10]
-// (IDLE_SOUND_MS: the stand-in hands over that many ms of sound at a time)
+// (IDLE_SOUND_MS: the stand-in hands over that many ms of sound at a time,
+// whatever the pace asked)
 #include "app/main_window.h"
 #include "app/station_hub.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/timer_table.h"
 #include "platform/widgets.h"
+#include "recorder/sound_pace.h"
 #include "sim/demo_devices.h"
 #include "sim/sim_receiver.h"
 #include "support/fake_audio_input.h"
@@ -88,8 +92,9 @@ double processCpuSeconds() {
 
 // Runs the event loop for `seconds` and prints the CPU share of that time.
 void measure(const char* phase, int seconds, EventCounter& counter) {
-    // Settled first: what a click started (a first paint, the port's start-up) is behind.
-    QTest::qWait(1000);
+    // Settled first: what a click started (a first paint, the port's start-up,
+    // the prompt sound its tunes asked for) is behind.
+    QTest::qWait(1000 + zorvan::kPromptSoundRestMs);
     counter.paints.clear();
     counter.timerEvents.clear();
     counter.wakers.clear();
@@ -135,14 +140,22 @@ int main(int argc, char** argv) {
     window.show();
     zorvan::test::OperatorInput op{window.controls()};
 
-    // 5 ms of 44100 Hz stereo silence every 5 ms.
+    // 44100 Hz stereo silence, as much at a time as the stream's pace allows.
     QTimer soundCard;
     soundCard.setObjectName(QLatin1String(zorvan::kNotActivityName));
     soundCard.setTimerType(Qt::PreciseTimer);
-    const int ms = qEnvironmentVariableIntValue("IDLE_SOUND_MS") ? qEnvironmentVariableIntValue("IDLE_SOUND_MS") : 5;
-    const QByteArray silence(ms * 441 / 10 * 4, '\0');
-    QObject::connect(&soundCard, &QTimer::timeout, [&] { audio.feed(2, silence); });
-    soundCard.start(qEnvironmentVariableIntValue("IDLE_SOUND_MS") ? qEnvironmentVariableIntValue("IDLE_SOUND_MS") : 5);
+    const int fixedMs = qEnvironmentVariableIntValue("IDLE_SOUND_MS");
+    const auto paceMs = [&] {
+        const auto* s = audio.stream(2);
+        if (!s) return zorvan::kSoundBatchMs;
+        if (fixedMs > 0) return fixedMs;
+        return s->pace() == zorvan::SoundPace::Batched ? zorvan::kSoundBatchMs : 5;
+    };
+    QObject::connect(&soundCard, &QTimer::timeout, [&] {
+        audio.feed(2, QByteArray(soundCard.interval() * 441 / 10 * 4, '\0'));
+        soundCard.setInterval(paceMs());
+    });
+    soundCard.start(paceMs());
 
     measure("start page", seconds, counter);
 

@@ -35,6 +35,8 @@ void addWindowTimers(TimerTable& timers) {
     // they need not wake the window every millisecond.
     timers.slowWhenIdle("tmrTimer", kIdleTickMs);
     timers.slowWhenIdle("Timer4", kIdleTickMs);
+    // The sound's watch only looks; a stream it gives up is told by a posted call.
+    timers.notNews("tmrSoundWatch");
 }
 
 StationTimers FindStationTimers(TimerTable& t) {

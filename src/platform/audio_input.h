@@ -14,6 +14,14 @@ struct AudioFormat {
     int bits = 16;
 };
 
+// How soon captured sound reaches the station. Prompt: each chunk as soon as
+// the server hands it on (a sweep step of 30 ms is decided by it). Batched:
+// chunks may be held up to kSoundBatchMs and handed over together, each still
+// with its own capture time, so that a station at rest is not woken every few
+// milliseconds; enough for the level bars' redraws.
+enum class SoundPace { Prompt, Batched };
+inline constexpr int kSoundBatchMs = 100;
+
 // One open capture stream on the default input. Bytes arrive through the sink
 // given at open, on the user-interface thread, in chunks of a few milliseconds,
 // each with the time its first frame was captured (monotonic milliseconds, the
@@ -24,6 +32,14 @@ public:
     virtual ~AudioStream() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // A new stream is prompt. Turning prompt hands over what is held at once,
+    // before this returns or as the next events of the user-interface thread.
+    void setPace(SoundPace pace) {
+        if (pace == pace_) return;
+        pace_ = pace;
+        paceChanged();
+    }
+    SoundPace pace() const { return pace_; }
     // Called (on the user-interface thread) when the stream ends by itself: the
     // sound server went away or refused the stream; no bytes come after it.
     void onFailure(std::function<void()> f) { failure_ = std::move(f); }
@@ -32,9 +48,11 @@ protected:
     void reportFailure() {
         if (failure_) failure_();
     }
+    virtual void paceChanged() {}
 
 private:
     std::function<void()> failure_;
+    SoundPace pace_ = SoundPace::Prompt;
 };
 
 // A capture source of the sound server: the name it is chosen by (what the

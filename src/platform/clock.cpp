@@ -30,10 +30,16 @@ double Clock::dayNumber() const {
 }
 
 QDateTime SystemClock::now() const {
-    // Dropping the milliseconds as a duration keeps the instant unambiguous in
-    // the hour that repeats when summer time ends.
-    const QDateTime t = QDateTime::currentDateTime();
-    return t.addMSecs(-t.time().msec());
+    // Whole seconds as instants keep the time unambiguous in the hour that
+    // repeats when summer time ends. The local time is worked out once a
+    // second: each working-out has the C library look at the zone file again,
+    // and the status display asks twenty times a second.
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != second_) {
+        second_ = second;
+        local_ = QDateTime::fromMSecsSinceEpoch(second * 1000);
+    }
+    return local_;
 }
 
 qint64 systemMonotonicMs() {

@@ -43,6 +43,11 @@ public:
 class SystemClock : public Clock {
 public:
     QDateTime now() const override;
+
+private:
+    // The local time of the last whole second asked for (user-interface thread).
+    mutable qint64 second_ = -1;
+    mutable QDateTime local_;
 };
 
 // A clock that shows what it is told, for tests.

@@ -181,7 +181,18 @@ bool PictureBox::replaceTexts(std::vector<DrawnText> next) {
 }
 
 double PictureBox::textWidth(const QString& text) const {
-    const double pixels = QFontMetricsF(textFont()).horizontalAdvance(text);
+    constexpr std::size_t kKept = 8;
+    const QFont f = textFont();
+    double pixels = -1;
+    for (const MeasuredWidth& m : measured_)
+        if (m.text == text && m.font == f) pixels = m.pixels;
+    if (pixels < 0) {
+        pixels = QFontMetricsF(f).horizontalAdvance(text);
+        if (measured_.size() < kKept)
+            measured_.push_back({f, text, pixels});
+        else
+            measured_[nextMeasured_++ % kKept] = {f, text, pixels};
+    }
     const double scale = scaleWidth();
     // Back from pixels to the box's scale, as toPixelX maps the other way.
     return (scale > 0 && widthTwips_ > 0) ? pixels * kTwipsPerPixel * scale / widthTwips_ : pixels * kTwipsPerPixel;

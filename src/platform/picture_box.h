@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -90,6 +91,15 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // Widths measured lately (a display measures the same few texts on every
+    // tick; a font's metrics are dear to make).
+    struct MeasuredWidth {
+        QFont font;
+        QString text;
+        double pixels = 0;
+    };
+    mutable std::vector<MeasuredWidth> measured_;
+    mutable std::size_t nextMeasured_ = 0;
     void ensureImage();
     QFont textFont() const { return fontOf(fontSize_, bold_); }
     QFont fontOf(double size, bool bold) const;

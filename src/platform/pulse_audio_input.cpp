@@ -1,7 +1,10 @@
 // Capture straight from the PulseAudio server: small fragments, each chunk
 // with the time it was captured, reckoned from the stream's position (see
 // CaptureTimeline). Qt's audio source sits on the same server but delivers in
-// larger periods and hides the stream's position; a 30 ms sweep step needs both.
+// larger periods and hides the stream's position; a 30 ms sweep step needs
+// both. At a batched pace the chunks are held on the client thread and posted
+// together; the server's fragments stay small, so the timeline and the sound's
+// path through the server are the same at either pace.
 #include "platform/audio_input.h"
 #include "platform/capture_timeline.h"
 #include "platform/timer_table.h"
@@ -12,6 +15,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace zorvan {
 
@@ -117,10 +122,22 @@ class PulseStream : public AudioStream {
         if (!ok) postFailure();
     }
 
+    // Held chunks go on at once when the pace turns prompt: an operation that
+    // starts now decides by the sound that follows them.
+    void paceChanged() override {
+        if (!loop_) return;
+        pa_threaded_mainloop_lock(loop_);
+        batched_ = pace() == SoundPace::Batched;
+        if (!batched_) handOverHeld();
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
     void stop() override {
         running_ = false;
         pa_threaded_mainloop_lock(loop_);
         dropStream();
+        held_.clear(); // a stopped stream hands nothing on
+        heldUs_ = 0;
         pa_threaded_mainloop_unlock(loop_);
     }
 
@@ -183,13 +200,19 @@ class PulseStream : public AudioStream {
         auto* self = static_cast<PulseStream*>(user);
         pa_threaded_mainloop_signal(self->loop_, 0);
         const pa_context_state_t s = pa_context_get_state(c);
-        if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) self->postFailure();
+        if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) self->endWithHeld();
     }
 
     static void streamState(pa_stream* s, void* user) {
         const pa_stream_state_t state = pa_stream_get_state(s);
         if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
-            static_cast<PulseStream*>(user)->postFailure();
+            static_cast<PulseStream*>(user)->endWithHeld();
+    }
+
+    // What was captured before the end still reaches a recording, then the end.
+    void endWithHeld() {
+        handOverHeld();
+        postFailure();
     }
 
     static void streamRead(pa_stream* s, size_t, void* user) {
@@ -199,12 +222,14 @@ class PulseStream : public AudioStream {
         while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &length) >= 0 && length > 0) {
             const qint64 frames = qint64(length / pa_frame_size(&self->sampleFormat_));
             const qint64 firstUs = self->timeline_.handedOver(frames, monotonicUs());
-            self->postChunk(static_cast<const char*>(data), length, firstUs);
+            self->hold(static_cast<const char*>(data), length, firstUs);
             pa_stream_drop(s);
         }
+        if (!self->batched_ || self->heldUs_ >= qint64(kSoundBatchMs) * 1000) self->handOverHeld();
     }
 
-    void postChunk(const char* data, size_t length, qint64 firstUs) {
+    // Cut into pieces no longer than a fragment, each with its capture time.
+    void hold(const char* data, size_t length, qint64 firstUs) {
         const size_t frame = pa_frame_size(&sampleFormat_);
         const size_t piece = std::max(frame, pa_usec_to_bytes(kFragmentMs * 1000, &sampleFormat_) / frame * frame);
         for (size_t at = 0; at < length; at += piece) {
@@ -212,13 +237,24 @@ class PulseStream : public AudioStream {
             // A hole in the stream (data null) is silence of its length.
             QByteArray bytes = data ? QByteArray(data + at, qsizetype(n)) : QByteArray(qsizetype(n), '\0');
             const qint64 captureMs = (firstUs + qint64(pa_bytes_to_usec(at, &sampleFormat_))) / 1000;
-            QMetaObject::invokeMethod(
-                &receiver_,
-                [this, bytes = std::move(bytes), captureMs] {
-                    if (running_) sink_(bytes.constData(), bytes.size(), captureMs);
-                },
-                Qt::QueuedConnection);
+            held_.push_back({std::move(bytes), captureMs});
+            heldUs_ += qint64(pa_bytes_to_usec(n, &sampleFormat_));
         }
+    }
+
+    // Under the loop's lock: the held pieces, in order, as one event.
+    void handOverHeld() {
+        if (held_.empty()) return;
+        QMetaObject::invokeMethod(
+            &receiver_,
+            [this, pieces = std::exchange(held_, {})] {
+                for (const Piece& p : pieces) {
+                    if (!running_) return;
+                    sink_(p.bytes.constData(), p.bytes.size(), p.captureMs);
+                }
+            },
+            Qt::QueuedConnection);
+        heldUs_ = 0;
     }
 
     void postFailure() {
@@ -241,6 +277,14 @@ class PulseStream : public AudioStream {
     pa_stream* stream_ = nullptr;
     bool running_ = false; // started and not stopped; user-interface thread only
     CaptureTimeline timeline_; // client thread (start() sets it under the loop's lock)
+    // Chunks not yet posted, and the sound they hold; under the loop's lock.
+    struct Piece {
+        QByteArray bytes;
+        qint64 captureMs;
+    };
+    std::vector<Piece> held_;
+    qint64 heldUs_ = 0;
+    bool batched_ = false; // the pace, for the client thread; under the loop's lock
 };
 
 class PulseAudioInput : public AudioInput {

@@ -56,9 +56,14 @@ void TimerTable::slowWhenIdle(const QString& name, int idleIntervalMs) {
     }
 }
 
+void TimerTable::notNews(const QString& name) {
+    Entry& e = entry(name);
+    if (e.timer) quietTimers_.insert(e.timer.get());
+}
+
 void TimerTable::noteEvent(QObject* target, int eventType) {
     // A slowing timer's own tick is no news, nor is data merely passed on.
-    if (eventType == QEvent::Timer && slowTimers_.contains(target)) return;
+    if (eventType == QEvent::Timer && (slowTimers_.contains(target) || quietTimers_.contains(target))) return;
     if ((eventType == QEvent::Timer || eventType == QEvent::MetaCall) &&
         target->objectName() == QLatin1String(kNotActivityName))
         return;

@@ -57,6 +57,10 @@ public:
     // or two, while a window at rest is not woken a thousand times a second.
     // Real time only: on virtual time the timer keeps its interval.
     void slowWhenIdle(const QString& name, int idleIntervalMs);
+    // A timer whose ticks are no news to the timers that slow when idle: what it
+    // changes that they show comes as an event of its own (a watch that looks
+    // and, once in a long while, acts through a posted call).
+    void notNews(const QString& name);
     // The interval the timer runs at this moment (the idle one while slowed).
     int currentInterval(const QString& name) const;
     void setHandler(const QString& name, std::function<void()> handler);
@@ -108,6 +112,7 @@ private:
     QHash<QString, std::shared_ptr<Entry>> timers_;
     std::unique_ptr<ActivityWatch> watch_; // while a timer slows when idle
     QSet<const QObject*> slowTimers_;      // their QTimers
+    QSet<const QObject*> quietTimers_;     // QTimers whose ticks are no news
     QStringList order_;
     VirtualTime* virtual_ = nullptr;
 };

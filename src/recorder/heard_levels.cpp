@@ -8,6 +8,7 @@ namespace zorvan {
 HeardLevels::Id HeardLevels::tuned(double mhz, qint64 writtenMs) {
     const Id id = nextId_++;
     tunes_[size_t(id % kTunes)] = Tune{id, mhz, writtenMs};
+    if (onTuned) onTuned();
     return id;
 }
 

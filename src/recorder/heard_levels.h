@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -65,6 +66,8 @@ class HeardLevels {
 
     // A tune command for `mhz` was written at `writtenMs`; its id.
     Id tuned(double mhz, qint64 writtenMs);
+    // Told of every tune as it is noted, before any of its sound comes in.
+    std::function<void()> onTuned;
     // Interleaved 16-bit frames whose first was captured at `firstFrameMs`.
     void captured(const qint16* samples, int frames, int channels, int sampleRate, qint64 firstFrameMs);
 

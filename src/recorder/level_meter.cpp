@@ -7,6 +7,7 @@
 #include "platform/picture_box.h"
 #include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/sound_pace.h"
 #include "recorder/sound_recovery.h"
 #include "recorder/wave_in.h"
 #include "station/station.h"
@@ -126,6 +127,7 @@ void RecorderTick(Station& station) {
 
     UpdateSignalLevel(station);
     ReportRecordingFailure(station);
+    KeepSoundPace(station);
 
     // Hidden or minimized: the bars and the signal measure keep their last values.
     QWidget* w = station.window;

@@ -47,6 +47,8 @@ struct RecorderState {
     qint64 watchedChunks = -1;
     qint64 soundSeenMs = 0;
     qint64 soundWatchedMs = 0;
+    // When prompt capture was last wanted (monotonic ms): see KeepSoundPace.
+    qint64 promptSoundWantedMs = 0;
     bool decibelScale = false;
     int peakIndex = 0;
     bool peakStarted = false;

@@ -1,7 +1,9 @@
 #include "recorder/recorder_wiring.h"
 
+#include "recorder/heard_levels.h"
 #include "recorder/level_meter.h"
 #include "recorder/recording_control.h"
+#include "recorder/sound_pace.h"
 #include "recorder/sound_recovery.h"
 #include "recorder/sound_source.h"
 #include "station/station.h"
@@ -22,6 +24,7 @@ void onClick(Station& station, const char* name, void (*handler)(Station&)) {
 
 void wireRecorder(Station& station) {
     station.timers.setHandler(QStringLiteral("tmrTimer"), [&station] { RecorderTick(station); });
+    station.heardLevels.onTuned = [&station] { PromptSoundNow(station); };
     wireSoundRecovery(station);
     wireSoundSourceMenu(station);
 

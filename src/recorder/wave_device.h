@@ -82,6 +82,8 @@ public:
     // Sees every chunk captured while started, with its capture time, before
     // it goes into the buffers.
     void onChunk(AudioInput::Sink f) { chunk_ = std::move(f); }
+    // How soon the stream hands its sound over (see SoundPace).
+    void setPace(SoundPace pace) { stream_->setPace(pace); }
 
     int prepareHeader(WaveHeader* h);
     int unprepareHeader(WaveHeader* h);

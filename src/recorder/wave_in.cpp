@@ -115,8 +115,15 @@ bool WaveIn::StartMonitoring(QString* failure) {
         monitorDevice_->addBuffer(&h);
     }
     monitorRunning_ = true;
+    monitorDevice_->setPace(soundPace_);
     monitorDevice_->start();
     return true;
+}
+
+void WaveIn::setSoundPace(SoundPace pace) {
+    soundPace_ = pace;
+    if (monitorDevice_) monitorDevice_->setPace(pace);
+    if (recordDevice_) recordDevice_->setPace(pace);
 }
 
 void WaveIn::monitorEnded() {
@@ -165,6 +172,8 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
     }
     recordingActive_ = true;
     recordPath_ = path;
+    // A recording's file follows its sound as it comes, from its first block.
+    setSoundPace(SoundPace::Prompt);
 
     int result = kWaveOk;
     QString error;
@@ -195,6 +204,7 @@ bool WaveIn::StartRecording(int channels, int bits, int sampleRate, int outputMo
         recordDevice_->prepareHeader(&h);
         recordDevice_->addBuffer(&h);
     }
+    recordDevice_->setPace(soundPace_);
     recordDevice_->start();
     outputMode_ = outputMode;
     return true;

@@ -90,6 +90,11 @@ public:
     std::function<void(const qint16* samples, int frames, int channels, int sampleRate, qint64 captureMs)>
         onMonitorSound;
 
+    // How soon both streams hand their sound over, these and the ones opened
+    // later (see SoundPace); prompt at first.
+    void setSoundPace(SoundPace pace);
+    SoundPace soundPace() const { return soundPace_; }
+
     // The monitoring stream ended by itself (the sound server went away), and
     // the first sound of each monitoring stream came in. Both on the
     // user-interface thread, from inside the stream's report.
@@ -139,6 +144,7 @@ private:
     bool monitorLost_ = false;
     qint64 monitorChunks_ = 0;
     std::unique_ptr<WaveInDevice> recordDevice_;
+    SoundPace soundPace_ = SoundPace::Prompt;
     bool recordingActive_ = false;
     bool recordingPaused_ = false;
     int outputMode_ = 0;

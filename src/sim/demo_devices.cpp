@@ -41,6 +41,13 @@ public:
     void stop() override { timer_.stop(); }
 
 private:
+    // Batched, the card's sound is handed over as seldom as allowed; turning
+    // prompt hands over what it holds at once.
+    void paceChanged() override {
+        timer_.setInterval(pace() == SoundPace::Batched ? kSoundBatchMs : kDeliveryMs);
+        if (timer_.isActive() && pace() == SoundPace::Prompt) deliver();
+    }
+
     void deliver() {
         const long long due = (simClock_.elapsed() - startMs_) * format_.sampleRate / 1000;
         long long frames = due - framesDelivered_;

@@ -6,20 +6,24 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/picture_box.h"
+#include "platform/timer_table.h"
 #include "recorder/level_meter.h"
 #include "support/fake_audio_input.h"
 #include "support/fake_serial_device.h"
 
 #include <QAbstractButton>
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMediaDevices>
-#include <QAudioDevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace zorvan::test {
 namespace {
@@ -146,6 +150,56 @@ struct RealWindow {
     int leftWidth() { return window->controls().get<PictureBox>("picPeakLeft")->widthTwips(); }
     void click(const char* name) { window->controls().get<QAbstractButton>(name)->click(); }
 };
+
+// Counts the hand-overs of capture streams: each is one queued call to an
+// object named as data merely passed on.
+struct HandOvers : QObject {
+    int count = 0;
+    HandOvers() { QCoreApplication::instance()->installEventFilter(this); }
+    ~HandOvers() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MetaCall && o->objectName() == QLatin1String(kNotActivityName)) ++count;
+        return false;
+    }
+};
+
+TEST(RealCapture, BatchedSoundComesInBatchesOfAtLeastItsLengthAndPromptSoundInSmallerOnes) {
+    PulseServer pulse;
+    if (!pulse.why.isEmpty()) GTEST_SKIP() << "real capture skipped: " << pulse.why.toStdString();
+    Tone silence(QStringLiteral("/dev/zero"));
+    std::unique_ptr<AudioInput> input = makeSystemAudioInput();
+    HandOvers handOvers;
+    // Sound per hand-over, in frames, by the hand-over's number.
+    std::map<int, qint64> frames;
+    qint64 total = 0;
+    QString error;
+    std::unique_ptr<AudioStream> stream = input->open(
+        AudioFormat{},
+        [&](const char*, qsizetype length, qint64) {
+            frames[handOvers.count] += length / 4;
+            total += length / 4;
+        },
+        error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    stream->setPace(SoundPace::Batched);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return total >= 44100; }, 15000)) << "a second of sound";
+    const int lastBatched = handOvers.count;
+    stream->setPace(SoundPace::Prompt);
+    const qint64 atSwitch = total;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return total >= atSwitch + 22050; }, 15000)) << "half a second more";
+    stream->stop();
+
+    const qint64 batchFrames = qint64(kSoundBatchMs) * 44100 / 1000;
+    int prompt = 0, small = 0;
+    for (const auto& [n, f] : frames) {
+        if (n <= lastBatched)
+            EXPECT_GE(f, batchFrames) << "hand-over " << n << " while batched";
+        else if (++prompt > 1 && f < batchFrames)
+            ++small; // the first holds what was held at the switch
+    }
+    EXPECT_GT(small, 0) << "prompt sound comes in smaller pieces than a batch";
+}
 
 TEST(RealCapture, ToneGivesTheLevelSilenceGivesNothingAndARecordingHoldsTheTone) {
     PulseServer pulse;

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,4 +75,10 @@ TEST(Clock, SystemClockReadsWholeSeconds) {
         EXPECT_LE(before.addMSecs(-before.time().msec()), now);
         EXPECT_LE(now, after);
     }
+    // A reading a second later is a second on, whatever it kept meanwhile.
+    const QDateTime first = clock.now();
+    QThread::msleep(1001);
+    const QDateTime later = clock.now();
+    EXPECT_GE(first.secsTo(later), 1);
+    EXPECT_LE(later, QDateTime::currentDateTime());
 }

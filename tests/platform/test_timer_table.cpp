@@ -220,6 +220,25 @@ TEST(TimerTable, DataMerelyPassedOnIsNoNews) {
     EXPECT_EQ(t.currentInterval("Timer4"), 20);
 }
 
+TEST(TimerTable, TheTicksOfATimerThatIsNoNewsLeaveTheSlowTimerSlow) {
+    TimerTable t;
+    t.add("Timer4", 1, true);
+    t.add("tmrSoundWatch", 5, true);
+    t.add("Timer3", 5, false);
+    int watched = 0;
+    t.setHandler("tmrSoundWatch", [&] { ++watched; });
+    t.slowWhenIdle("Timer4", 200);
+    t.notNews("tmrSoundWatch");
+    ASSERT_TRUE(slowed(t, "Timer4", 200));
+    // Many of the watch's ticks within one idle interval of the slow timer.
+    const int before = watched;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched >= before + 5; }, kTickBoundMs));
+    EXPECT_EQ(t.currentInterval("Timer4"), 200);
+    // Another timer still is news.
+    t.setEnabled("Timer3", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.currentInterval("Timer4") == 1; }, kTickBoundMs));
+}
+
 TEST(TimerTable, OnVirtualTimeATimerNeverSlows) {
     VirtualTime time;
     TimerTable t;

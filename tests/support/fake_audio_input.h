@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace zorvan::test {
@@ -23,6 +24,19 @@ public:
         }
         void start() override { running = true; }
         void stop() override { running = false; }
+        // Every pace asked of it, in order, and a look at each as it is asked.
+        std::vector<SoundPace> paces;
+        std::function<void()> onPace;
+        // Each chunk fed: the capture times it spans and the pace it came at.
+        struct Fed {
+            qint64 fromMs, untilMs;
+            SoundPace pace;
+        };
+        std::vector<Fed> fed;
+        void paceChanged() override {
+            paces.push_back(pace());
+            if (onPace) onPace();
+        }
         // The stream ends by itself, as when the sound server goes away.
         void fail() {
             running = false;
@@ -67,7 +81,10 @@ public:
     bool feed(int channels, const QByteArray& bytes, qint64 captureMs = -1) const {
         Stream* s = stream(channels);
         if (!s) return false;
-        s->sink(bytes.constData(), bytes.size(), captureMs < 0 ? systemMonotonicMs() : captureMs);
+        const qint64 at = captureMs < 0 ? systemMonotonicMs() : captureMs;
+        const qint64 frames = bytes.size() / std::max(1, s->format.channels * s->format.bits / 8);
+        s->fed.push_back({at, at + frames * 1000 / std::max(1, s->format.sampleRate), s->pace()});
+        s->sink(bytes.constData(), bytes.size(), at);
         return true;
     }
 
