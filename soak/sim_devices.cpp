@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <algorithm>
+#include <utility>
 
 namespace zorvan::soak {
 
@@ -54,6 +55,7 @@ public:
     void stop() override { running_ = false; }
     void fail() {
         running_ = false;
+        handOverHeld(); // what it held comes before the report, as from a real server's client
         reportFailure();
     }
     void drop() {
@@ -92,8 +94,34 @@ private:
                                 bytes_);
         const long long from = capturedUntil_;
         capturedUntil_ = until;
-        sink_(bytes_.data(), qsizetype(bytes_.size()), from);
+        if (pace() == SoundPace::Prompt) {
+            sink_(bytes_.data(), qsizetype(bytes_.size()), from);
+            return;
+        }
+        // Batched: held, each piece with its capture time, and handed over
+        // together once the oldest has waited a batch's length.
+        if (held_.empty()) heldSinceMs_ = now;
+        held_.push_back({from, bytes_});
+        if (now - heldSinceMs_ >= kSoundBatchMs) handOverHeld();
     }
+    void paceChanged() override {
+        if (pace() == SoundPace::Prompt) handOverHeld();
+    }
+    void handOverHeld() {
+        std::vector<Piece> pieces = std::exchange(held_, {});
+        std::weak_ptr<bool> alive = alive_;
+        for (const Piece& p : pieces) {
+            if (alive.expired()) return;
+            sink_(p.bytes.data(), qsizetype(p.bytes.size()), p.fromMs);
+        }
+    }
+
+    struct Piece {
+        long long fromMs;
+        std::vector<char> bytes;
+    };
+    std::vector<Piece> held_;
+    long long heldSinceMs_ = 0;
 
     AudioFormat format_;
     Sink sink_;

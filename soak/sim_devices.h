@@ -50,7 +50,7 @@ inline constexpr int kMaxHandOverLagMs = 20;
 
 // The sound card on virtual time: each open stream hands over the receiver's
 // line output in chunks of varying size, each some milliseconds after it was
-// captured, as a sound server does. Faults: the server unreachable (opens
+// captured, as a sound server does; batched when the station asks for it. Faults: the server unreachable (opens
 // fail), a stream that fails, a stream that stalls without saying so.
 class SoakSoundCard : public AudioInput {
 public:

@@ -1325,8 +1325,9 @@ void Run::checkAutoStop() {
     if (level <= 0)
         return fail(QStringLiteral("an auto-stop on %1 MHz stored level %2 for it").arg(mhzText(stopMHz)).arg(level));
     const double step = stepMHz();
-    later(kSettleMs, [this, step] {
-        if (!sweeping() && enabled("Command47"))
+    // Judged once it has settled, unless the operator has acted since.
+    later(kSettleMs, [this, step, actedMs = lastActMs_] {
+        if (lastActMs_ == actedMs && !sweeping() && enabled("Command47"))
             checkRest(QStringLiteral("an auto-stop"), step, true, autoStopArmedAtMHz_);
     });
 }
@@ -1356,8 +1357,8 @@ void Run::checkSeekStop() {
     checkNotLocked(QStringLiteral("a seek stop"), s.tuning.tuneMHz,
                    sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = s.tuning.tuneStepMHz;
-    later(kSettleMs, [this, step] {
-        if (st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
+    later(kSettleMs, [this, step, actedMs = lastActMs_] {
+        if (lastActMs_ == actedMs && st().tuning.seekDirection == 0) checkRest(QStringLiteral("a seek"), step, false);
     });
 }
 
@@ -1372,8 +1373,8 @@ void Run::checkHold() {
     holdWatched_ = true;
     checkNotLocked(QStringLiteral("a hold"), st().tuning.tuneMHz, sim::halfBandwidthHz(fair_.receiver().state().filterCode));
     const double step = stepMHz();
-    later(kSettleMs, [this, step] {
-        if (st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
+    later(kSettleMs, [this, step, actedMs = lastActMs_] {
+        if (lastActMs_ == actedMs && st().sweep.holdState != 0) checkRest(QStringLiteral("a hold"), step, true);
     });
 }
 

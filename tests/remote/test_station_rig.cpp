@@ -241,13 +241,21 @@ TEST(RemoteStationBusy, WhileABandSweepOrAHoldOrAChannelScanRunsSettingsAreRefus
     EXPECT_EQ(client.ask("M AM 0", 1), "RPRT 0\n");
 }
 
+// The channel scan's window with a network client on a free loopback port.
+struct ScanAndClient {
+    zorvan::test::ChannelRig rig;
+    quint16 port = freeLoopbackPort();
+    std::unique_ptr<RemoteControl> remote =
+        StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
+    RigClient client{port};
+};
+
 // The channel scan keeps the receiver from its "пуск" to its "стоп".
 TEST(RemoteStationBusy, AChannelScanKeepsTheReceiverUntilItsStop) {
-    zorvan::test::ChannelRig rig;
-    const quint16 port = freeLoopbackPort();
-    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
-    ASSERT_TRUE(remote);
-    RigClient client(port);
+    ScanAndClient s;
+    ASSERT_TRUE(s.remote);
+    auto& rig = s.rig;
+    auto& client = s.client;
     rig.addChannel(100.5f, nullptr, nullptr, true);
     rig.addChannel(101.5f, nullptr, nullptr, true);
     rig.press("Command86"); // "пуск"
@@ -260,14 +268,13 @@ TEST(RemoteStationBusy, AChannelScanKeepsTheReceiverUntilItsStop) {
 // both of its timers off while it is open; the scan goes on after it, so a
 // client's setting inside the box is refused and changes nothing.
 TEST(RemoteStationBusy, AChannelScanHeldByAMessageBoxKeepsTheReceiver) {
-    zorvan::test::ChannelRig rig;
+    ScanAndClient s;
+    ASSERT_TRUE(s.remote);
+    auto& rig = s.rig;
+    auto& client = s.client;
     rig.station().heardLevels.setReceiverDelayMs(0);
     rig.station().heardLevels.setReceiverFallMs(0);
     zorvan::test::ReceiverSound sound{rig, [](double, qint64) { return 20000; }, 0, 0};
-    const quint16 port = freeLoopbackPort();
-    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
-    ASSERT_TRUE(remote);
-    RigClient client(port);
     const QString plain = rig.home.path() + "/plain"; // a file where the recordings' folder should be
     QFile file(plain);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -309,11 +316,10 @@ TEST(RemoteStationBusy, AChannelScanHeldByAMessageBoxKeepsTheReceiver) {
 // The sound goes away under a channel scan: its timers stop, but it goes on
 // from its channel when the sound is back, so the receiver is still its own.
 TEST(RemoteStationBusy, AChannelScanPausedWhileTheSoundIsAwayKeepsTheReceiver) {
-    zorvan::test::ChannelRig rig;
-    const quint16 port = freeLoopbackPort();
-    auto remote = StartRemoteControl(rig.station(), {"zorvan", "--rigctl-port", QString::number(port)});
-    ASSERT_TRUE(remote);
-    RigClient client(port);
+    ScanAndClient s;
+    ASSERT_TRUE(s.remote);
+    auto& rig = s.rig;
+    auto& client = s.client;
     rig.addChannel(100.5f, nullptr, nullptr, true);
     rig.addChannel(101.5f, nullptr, nullptr, true);
     rig.press("Command86"); // "пуск"
