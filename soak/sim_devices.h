@@ -50,8 +50,9 @@ inline constexpr int kMaxHandOverLagMs = 20;
 
 // The sound card on virtual time: each open stream hands over the receiver's
 // line output in chunks of varying size, each some milliseconds after it was
-// captured, as a sound server does; batched when the station asks for it. Faults: the server unreachable (opens
-// fail), a stream that fails, a stream that stalls without saying so.
+// captured, as a sound server does; batched when the station asks for it.
+// Faults: the server unreachable (opens fail), a stream that fails, a stream
+// that stalls without saying so.
 class SoakSoundCard : public AudioInput {
 public:
     SoakSoundCard(FairReceiver& receiver, VirtualTime& time, unsigned seed);
