@@ -1306,6 +1306,8 @@ void Run::checkAutoStop() {
     const Station& s = st();
     if (sweeping() || s.timers.isEnabled(QStringLiteral("Timer9")) || !enabled("Command47")) return;
     autoStopWatch_ = false;
+    // The end of the scan (the table full) ends the sweep too; an auto-stop keeps it, to go on at "пуск".
+    if (!s.sweep.sweepActive) return;
     // The stop stores the pair it stopped on, with the level heard.
     const SweepState& sw = s.sweep;
     const double stopMHz = s.tuning.tuneMHz;
