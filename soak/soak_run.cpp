@@ -1270,8 +1270,9 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, doub
         for (int i = 1; i < st().plan.planCount && checkDisplay; ++i) {
             const ScanRange& a = st().plan.scanPlan[i];
             const ScanRange& b = st().plan.scanPlan[i + 1];
+            // (a range tunes on until a step at or past a step beyond its end)
             const bool atSeam = std::abs(b.startMHz - a.endMHz) < 1e-6 && rx >= a.endMHz - a.stepMHz - 1e-6 &&
-                                rx <= a.endMHz + a.stepMHz + 1e-6 && centre > a.endMHz;
+                                rx <= a.endMHz + 2 * a.stepMHz + 1e-6 && centre > a.endMHz;
             const bool alike = a.mode == b.mode && a.filter == b.filter && a.squelch == b.squelch &&
                                a.antenna == b.antenna && b.holdCode > 0;
             if (atSeam && !alike) stepped = false;
