@@ -32,8 +32,15 @@ case "$workers" in ''|*[!0-9]*|0) echo "--workers takes a count of processes" >&
 [ -n "$runs" ] && limit=(-runs=$(((runs + workers - 1) / workers)))
 
 scripts/install-deps.sh building testing
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_FUZZ=ON >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
+# The build's own output is kept out of the table, but a failed build says why
+# on standard output, where a CI log shows it.
+mkdir -p build-fuzz
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_FUZZ=ON &&
+  cmake --build build-fuzz --parallel "$(nproc)"; } >build-fuzz/build.log 2>&1; then
+  echo "fuzz: the fuzz build failed (build-fuzz/build.log):"
+  grep -E 'error|FAILED|undefined reference' build-fuzz/build.log | head -20 | sed 's/^/    /'
+  exit 1
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
