@@ -224,6 +224,7 @@ private:
     void afterEach();
     void checkNewEntries();
     void checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz = 0);
+    bool currentRangeCutsStationBelow(double centreMHz, double restMHz) const;
     void checkAutoStop();
     void checkSeekStop();
     void checkHold();
@@ -1242,6 +1243,24 @@ double Run::displayedSweepMHz() const {
     return ok1 && ok2 ? m + k / 1000 : -1;
 }
 
+// The range in effect starts above `centreMHz`, `restMHz` lies on its first
+// steps, and no range ends at its start that hears alike and holds, which
+// would have carried a run from below into it.
+bool Run::currentRangeCutsStationBelow(double centreMHz, double restMHz) const {
+    const PlanState& plan = st().plan;
+    if (plan.currentRange < 1 || plan.currentRange > plan.planCount) return false;
+    const ScanRange& r = plan.scanPlan[plan.currentRange];
+    if (centreMHz >= r.startMHz || restMHz > r.startMHz + 2 * r.stepMHz + 1e-6) return false;
+    for (int i = 1; i <= plan.planCount; ++i) {
+        const ScanRange& a = plan.scanPlan[i];
+        const bool carries = i != plan.currentRange && std::abs(a.endMHz - r.startMHz) < 1e-6 &&
+                             a.mode == r.mode && a.filter == r.filter && a.squelch == r.squelch &&
+                             a.antenna == r.antenna && a.holdCode > 0 && r.holdCode > 0;
+        if (carries) return false;
+    }
+    return true;
+}
+
 // What the receiver rests on a while after a stop: within a step of a station
 // it hears there, and what the display shows.
 void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, double passedUpToMHz) {
@@ -1277,6 +1296,10 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, doub
                                a.antenna == b.antenna && b.holdCode > 0;
             if (atSeam && !alike) stepped = false;
         }
+        // And one below the start of the range the rest is in, when no range
+        // before it holds alike up to that start: the run began on the
+        // range's first steps, on the station's part above its centre.
+        if (checkDisplay && currentRangeCutsStationBelow(centre, rx)) stepped = false;
         // So does one below where "пуск" took the sweep on from (the receiver
         // panel had tuned elsewhere meanwhile).
         if (checkDisplay && sweepResumedFromMHz_ > 0 && centre < sweepResumedFromMHz_ + stepMHz / 2 &&

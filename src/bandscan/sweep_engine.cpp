@@ -387,6 +387,7 @@ Decision decideSteps(Station& st, bool final) {
         const bool holds = !final && range.holdCode > 0 && id > s.lastTuneBeforeReturn;
         if ((autoStop && level > 1 / gain(st)) || (holds && level > threshold)) {
             heardStep(st, t->mhz, level);
+            if (!s.run.active) s.run.firstMHz = t->mhz;
             if (!s.run.active || level > s.run.bestLevel) {
                 s.run.bestMHz = t->mhz;
                 s.run.bestLevel = level;
@@ -452,10 +453,20 @@ void SettleSweep(Station& st) {
 
 void RewindUnheardSteps(Station& st) {
     SweepState& s = st.sweep;
+    const double step = st.plan.activeRange.stepMHz;
+    // A run of heard steps the pause cuts is heard again from its lowest step:
+    // acting on the part stepped after the pause alone would rest on the
+    // station's skirt, and what was heard before it may be gone by then.
+    const double runFromMHz = s.run.active && s.confirmTune == 0 ? s.run.firstMHz : 0;
     flushRun(st);
-    if (s.pendingSteps.empty() || s.confirmTune != 0) return;
-    if (const HeardLevels::Tune* first = st.heardLevels.tune(s.pendingSteps.front()))
-        st.tuning.tuneMHz = roundToKHz(first->mhz - st.plan.activeRange.stepMHz);
+    if (s.confirmTune != 0) return;
+    if (s.pendingSteps.empty() && runFromMHz <= 0) return;
+    double fromMHz = runFromMHz;
+    if (!s.pendingSteps.empty())
+        if (const HeardLevels::Tune* first = st.heardLevels.tune(s.pendingSteps.front()))
+            fromMHz = fromMHz > 0 ? std::min(fromMHz, first->mhz) : first->mhz;
+    // A run that came on from the range before starts again at this range's start.
+    if (fromMHz > 0) st.tuning.tuneMHz = std::max(roundToKHz(fromMHz - step), currentRangeOf(st).startMHz);
     s.pendingSteps.clear();
     s.drainTicks = 0;
 }

@@ -59,6 +59,7 @@ struct SweepState {
     // table stays in frequency order with the stop's own pair among them.
     struct HeardRun {
         bool active = false;
+        double firstMHz = 0; // its lowest step: a pause hears it again from there
         double bestMHz = 0;
         double bestLevel = 0;
         std::vector<ResultCell> heldBack; // auto-stop: the run's steps, not stored yet

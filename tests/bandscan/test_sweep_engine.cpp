@@ -676,6 +676,29 @@ TEST(SweepEngine, OnVirtualTimeAHoldAtARangesEndGoesOnToTheNextRange) {
     EXPECT_FALSE(tunedAboveTheEnd) << "nothing between 100.310 and 100.329 MHz is tuned";
 }
 
+// The line goes away while the sweep is inside a station, past its centre:
+// once it is back, the station is heard again from below, and the hold rests
+// on its loudest step rather than on the part stepped after the line came back.
+TEST(SweepEngine, OnVirtualTimeARunCutByALostLineIsHeardAgainFromItsStart) {
+    VirtualTime time;
+    BandScanRig rig(LocaleGuard::point(), nullptr, &time);
+    VirtualReceiverSound sound(rig, time, [](double f, qint64) {
+        const double off = std::abs(f - 100.3);
+        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
+    });
+    rig.addRange("100.1", "100.6", "5", kAm50, kHold10s);
+    rig.press("Command47");
+    const Station& st = rig.station();
+    ASSERT_TRUE(time.runUntil([&] { return st.sweep.run.active && st.sweep.run.bestMHz > 100.2999; },
+                              time.monotonicMs() + 10000));
+    rig.serial.unplugged = true;
+    ASSERT_TRUE(time.runUntil([&] { return st.operation.lineLost; }, time.monotonicMs() + 1000));
+    time.runFor(3000);
+    rig.serial.unplugged = false;
+    ASSERT_TRUE(time.runUntil([&] { return st.sweep.holdState != 0; }, time.monotonicMs() + 10000));
+    EXPECT_NEAR(st.tuning.tuneMHz, 100.3, 1e-9);
+}
+
 // A tick held up (a slow write on the station's thread) comes late, and the
 // next comes on time: the step the late tick tuned keeps that tick too, so
 // every step stays long enough to be judged by its own sound.
