@@ -69,6 +69,7 @@ constexpr double kLoudAmplitude = 3000;
 // An automatic recording ends within its hold of the sound going, give or
 // take the clock's whole seconds and the way of the sound to the station.
 constexpr qint64 kAutoRecordSlackMs = 2500;
+constexpr qint64 kTypedHoldSettleMs = 500;
 // Hold times are counted in units of 0.864 s.
 constexpr double kHoldUnitMs = 864;
 // A transmission's record is closed (and on disk) this long after it was last
@@ -352,6 +353,8 @@ private:
     QDateTime lastHeardSeen_;      // the open transmission's last hearing, and what
     qint64 heldAtLastHeard_ = 0;   // the disk had held by then
     qint64 heldAtAutoRecordSilent_ = 0;
+    double autoRecordLoudHoldUnits_ = 0; // the hold typed while the sound was last loud
+    qint64 autoRecordHoldTypedMs_ = -1000000;
     // The activity lines the station wrote while the disk took them, counted.
     QHash<QString, int> recordsWritten_;
     // Every recording, from its start to its file read back.
@@ -521,11 +524,15 @@ void Run::planAndStart() {
     if (!st().controls.get<QWidget>(QStringLiteral("Command62"))->isEnabled()) return;
     press("Command62"); // "очистить": a new plan
     // Ranges go up the band, each above the one before, as the plan takes them.
-    const int ranges = std::uniform_int_distribution<int>(1, 3)(rng_);
+    // Plans of many ranges have narrow ones with small gaps, so that most fit.
+    const int ranges = std::uniform_int_distribution<int>(1, 10)(rng_);
+    const bool many = ranges > 3;
     double above = 144.0;
     for (int r = 0; r < ranges && above < 145.8; ++r) {
-        const double start = above + std::uniform_int_distribution<int>(0, 8)(rng_) * 0.05;
-        const double end = std::min(146.0, start + std::uniform_int_distribution<int>(2, 8)(rng_) * 0.1);
+        const double start = above + std::uniform_int_distribution<int>(0, many ? 2 : 8)(rng_) * 0.05;
+        const double width = many ? std::uniform_int_distribution<int>(1, 4)(rng_) * 0.05
+                                  : std::uniform_int_distribution<int>(2, 8)(rng_) * 0.1;
+        const double end = std::min(146.0, start + width);
         above = end;
         const char* step = kStepTexts[std::uniform_int_distribution<int>(0, 5)(rng_)];
         const ModeEntry& mode = kModes[std::uniform_int_distribution<int>(0, int(std::size(kModes)) - 1)(rng_)];
@@ -627,6 +634,7 @@ void Run::autoRecord() {
     type("Text10", QString::number(threshold));
     type("Text7", QString::number(hold));
     autoRecordSilentSinceMs_ = -1; // a running recording's new hold counts from now
+    autoRecordHoldTypedMs_ = time_.monotonicMs();
     trace(QStringLiteral("auto record threshold %1 hold %2").arg(threshold).arg(hold));
     press("Command30"); // "авто запись"
 }
@@ -1888,15 +1896,24 @@ void Run::checkAutoRecord() {
         return;
     }
     const qint64 now = time_.monotonicMs();
+    const double typedUnits = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
     if (fair_.outputAt(now).amplitude > 0) {
         autoRecordSilentSinceMs_ = -1;
+        // Just after a hold is typed the station may not hear the sound on
+        // its frequency any more (a retune, the capture's lag): the hold
+        // typed before may still be the one in effect.
+        const bool justTyped = now - autoRecordHoldTypedMs_ < kTypedHoldSettleMs;
+        autoRecordLoudHoldUnits_ = justTyped ? std::max(autoRecordLoudHoldUnits_, typedUnits) : typedUnits;
         return;
     }
     if (autoRecordSilentSinceMs_ < 0) {
         autoRecordSilentSinceMs_ = now;
         heldAtAutoRecordSilent_ = heldByDisk();
     }
-    const double units = st().controls.get<QLineEdit>(QStringLiteral("Text7"))->text().toDouble();
+    // The station sets the end at its loud ticks, with the hold typed then: a
+    // hold typed after the sound went applies only from the next loud tick,
+    // and one typed as it goes may still meet a tick of the sound before.
+    const double units = std::max(typedUnits, autoRecordLoudHoldUnits_);
     const qint64 allowedMs =
         qint64(units * kHoldUnitMs) + kAutoRecordSlackMs + heldByDisk() - heldAtAutoRecordSilent_;
     if (now - autoRecordSilentSinceMs_ > allowedMs)
