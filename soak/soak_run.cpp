@@ -1459,9 +1459,19 @@ void Run::checkRecord(const ActivityRecord& r) {
     // One that came on the air (or went off) while the sweep passed it may have been heard on its skirt
     // only; so may one the sweep was stopped on (the operator, a line or sound lost), or one a range's edge cuts.
     const double centre = b.frequencyHz / 1e6;
-    bool whole = false;
+    // Whole within a range that hears as the record did: a range of another
+    // mode or filter that begins above the centre hears only its skirt.
+    bool whole = false, hearsAsRecorded = false;
     for (int i = 1; i <= st().plan.planCount; ++i) {
         const ScanRange& range = st().plan.scanPlan[i];
+        hearsAsRecorded = hearsAsRecorded ||
+                          (ModeCodeOfPlan(range.mode) == r.modeCode && FilterCodeOfPlan(range.filter) == r.filterCode);
+    }
+    for (int i = 1; i <= st().plan.planCount; ++i) {
+        const ScanRange& range = st().plan.scanPlan[i];
+        const bool alike =
+            ModeCodeOfPlan(range.mode) == r.modeCode && FilterCodeOfPlan(range.filter) == r.filterCode;
+        if (hearsAsRecorded && !alike) continue;
         const double half = ChannelFilterWidthMHz(int(range.filter) + 1) / 2;
         whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
     }
