@@ -393,6 +393,9 @@ Run::Run(const SoakOptions& o)
             lastTuneWrittenMs_ = time_.monotonicMs();
             pace_.tuneWritten();
         }
+        // A range's squelch and antenna change what is heard: the station
+        // takes them as a new tune, whose sound is not in yet.
+        if (b.startsWith("J4")) lastTuneWrittenMs_ = time_.monotonicMs();
     };
     for (std::size_t i = 0; i < fair_.band().size(); ++i) {
         const auto& s = fair_.band()[i];
