@@ -114,12 +114,14 @@ HeardLevels::Heard HeardLevels::heard(Id id, qint64 fromMs) const {
     const qint64 until = effectUntilMs(id);
     const double end = until == kOpenEnd ? capturedUntil_ + 1 : double(until);
     // Newest first: the blocks asked about are recent. A block belongs to the
-    // tune in effect at its middle.
+    // tune in effect at its middle, but never one that reaches past where the
+    // next tune's sound may begin: its last part may already be that sound.
+    const double nextMayBeginMs = until == kOpenEnd ? std::numeric_limits<double>::infinity() : end + 1e-6;
     for (int k = 0; k < blockCount_; ++k) {
         const Block& b = blocks_[size_t((blockHead_ - 1 - k + kBlocks) % kBlocks)];
         if (b.untilMs <= from) break;
         const double middle = (b.fromMs + b.untilMs) / 2;
-        if (middle < from || middle >= end) continue;
+        if (middle < from || middle >= end || b.untilMs > nextMayBeginMs) continue;
         h.peak = std::max(h.peak, double(b.peak));
         h.heardMs += b.untilMs - b.fromMs;
     }

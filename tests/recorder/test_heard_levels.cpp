@@ -39,6 +39,29 @@ TEST(HeardLevels, TheSpreadKeepsANeighboursLateSoundOut) {
     EXPECT_TRUE(h.heard(b).complete);
 }
 
+// A block whose middle lies before the end of a tune's stretch, but whose
+// last part lies past it, may already carry the next tune's earliest sound: it
+// is not the tune's. Tunes at 0 and 30 ms, 8 ms give or take 3: the first
+// tune's stretch ends at 35 ms, where the second's sound may begin, and a
+// chunk of 1.5 ms captured from 34 ms brings that sound in its last half.
+TEST(HeardLevels, ABlockReachingIntoTheNextTunesEarliestSoundIsNotTheTunesOwn) {
+    HeardLevels h;
+    h.setReceiverDelayMs(8, 7);
+    const HeardLevels::Id a = h.tuned(145.0, 0);
+    h.tuned(145.01, 30);
+    ASSERT_EQ(h.effectUntilMs(a), 35);
+    hear(h, 0, 34, 0);
+    std::vector<qint16> straddling(66, 0); // 34 .. 35.5 ms
+    for (std::size_t i = 44; i < straddling.size(); ++i) straddling[i] = qint16(i % 2 ? -20000 : 20000);
+    h.captured(straddling.data(), int(straddling.size()), 1, kRate, 34);
+    std::vector<qint16> loud(44);
+    for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = qint16(i % 2 ? -20000 : 20000);
+    for (int t = 36; t < 70; ++t) h.captured(loud.data(), 44, 1, kRate, t);
+    EXPECT_EQ(h.heard(a).peak, 0) << "the next tune's early sound was taken for this tune's";
+    EXPECT_TRUE(h.heard(a).complete);
+    EXPECT_GT(h.heard(a).heardMs, 0);
+}
+
 // A tune cut short (written 12 ms before the next, as a late tick followed by
 // one on time) would keep less than the least judged once the spread is left
 // out at both ends: it keeps the start the margin for its own late sound
