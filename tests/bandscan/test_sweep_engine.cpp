@@ -626,11 +626,7 @@ TEST(SweepEngine, OnVirtualTimeAHoldFollowsAStationIntoTheRangeThatContinuesIt) 
         {"heard alike", kAm50, 100.32, 100.32},
         {"heard otherwise", kNfm50, 100.295, 100.305},
     };
-    // Loudest at 100.320, heard 25 kHz either side of it.
-    const auto sloped = [](double f, qint64) {
-        const double off = std::abs(f - 100.32);
-        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
-    };
+    const auto sloped = slopedStation(100.32);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VirtualTime time;
@@ -652,10 +648,7 @@ TEST(SweepEngine, OnVirtualTimeAHoldFollowsAStationIntoTheRangeThatContinuesIt) 
 TEST(SweepEngine, OnVirtualTimeAHoldAtARangesEndGoesOnToTheNextRange) {
     VirtualTime time;
     BandScanRig rig(LocaleGuard::point(), nullptr, &time);
-    VirtualReceiverSound sound(rig, time, [](double f, qint64) {
-        const double off = std::abs(f - 100.3);
-        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
-    });
+    VirtualReceiverSound sound(rig, time, slopedStation(100.3));
     rig.addRange("100.1", "100.3", "5", kAm50, kHold10s);
     rig.addRange("100.5", "100.7", "25", kAm50, 0);
     rig.press("Command47");
@@ -682,10 +675,7 @@ TEST(SweepEngine, OnVirtualTimeAHoldAtARangesEndGoesOnToTheNextRange) {
 TEST(SweepEngine, OnVirtualTimeARunCutByALostLineIsHeardAgainFromItsStart) {
     VirtualTime time;
     BandScanRig rig(LocaleGuard::point(), nullptr, &time);
-    VirtualReceiverSound sound(rig, time, [](double f, qint64) {
-        const double off = std::abs(f - 100.3);
-        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
-    });
+    VirtualReceiverSound sound(rig, time, slopedStation(100.3));
     rig.addRange("100.1", "100.6", "5", kAm50, kHold10s);
     rig.press("Command47");
     const Station& st = rig.station();

@@ -118,4 +118,13 @@ inline std::function<int(double, qint64)> oneStation(double mhz, int peak, doubl
     return [=](double f, qint64) { return std::abs(f - mhz) < halfWidthMHz ? peak : 0; };
 }
 
+// A station loudest at `mhz` and heard 25 kHz either side of it, fainter toward
+// the edges, as a wide filter hears it.
+inline std::function<int(double, qint64)> slopedStation(double mhz) {
+    return [=](double f, qint64) {
+        const double off = std::abs(f - mhz);
+        return off < 0.025 ? int(20000 * (1 - off / 0.025)) + 2000 : 0;
+    };
+}
+
 } // namespace zorvan::test
