@@ -2,6 +2,7 @@
 
 #include "bandscan/sweep_state.h"
 #include "link/serial_port.h"
+#include "recorder/heard_levels.h"
 #include "station/station.h"
 
 #include <algorithm>
@@ -28,8 +29,11 @@ void PaceWatch::follow(const Station& st, bool undisturbed) {
                           s.pausedTimers == 0 && s.holdState == 0 && s.confirmTune == 0 && st.serialPort.isOpen();
     const qint64 now = time_.monotonicMs();
     if (!stepping) return restart();
-    // The step timer's interval is the plan's pace: one step a tick.
+    // The step timer's interval is the plan's pace: one step a tick, or a
+    // step each few ticks where the receiver's fall leaves a tick too short to
+    // judge a step by its own sound (the step keeps the next tick too).
     tickMs_ = st.timers.interval(QStringLiteral("Timer3"));
+    ticksPerStep_ = std::max<qint64>(1, (st.heardLevels.leastDwellMs() + tickMs_ - 1) / tickMs_);
     if (!open_) {
         open_ = true;
         fromMs_ = now;
@@ -59,7 +63,7 @@ void PaceWatch::judge(qint64 nowMs) {
         drainFromMs_ = nowMs;
     }
     const qint64 elapsed = nowMs - fromMs_;
-    const double due = std::floor(double(elapsed - allowedMs_) / double(tickMs_));
+    const double due = std::floor(double(elapsed - allowedMs_) / double(tickMs_ * ticksPerStep_));
     const long long tuned = tunes_ - tunesAtFrom_;
     ++judged_;
     if (due >= 1) {
@@ -73,7 +77,7 @@ void PaceWatch::judge(qint64 nowMs) {
                       .arg(double(fromMs_) / 1000.0, 0, 'f', 3)
                       .arg(allowedMs_)
                       .arg(share * 100, 0, 'f', 1)
-                      .arg(tickMs_));
+                      .arg(tickMs_ * ticksPerStep_));
     }
     fromMs_ = nowMs;
     tunesAtFrom_ = tunes_;

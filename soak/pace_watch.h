@@ -13,7 +13,8 @@ namespace zorvan::soak {
 
 // Nothing stalls: while the sweep steps undisturbed (the line and the sound
 // up, no fault, no box waiting, no operator action, no hold or return), it
-// tunes at its plan's pace, one step per tick of its step timer, less the
+// tunes at its plan's pace, one step per tick of its step timer (or per the
+// few ticks a step needs where the receiver's fall is long), less the
 // wait at each range's end for the last steps' sound. Judged over stretches of
 // a few seconds, from the tunes written on the line against virtual time.
 class PaceWatch {
@@ -49,6 +50,7 @@ private:
     qint64 drainLeftMs_ = 0;
     qint64 allowedMs_ = 0;
     qint64 tickMs_ = 30;
+    qint64 ticksPerStep_ = 1;
     int judged_ = 0;
     double lowest_ = 1;
 };
