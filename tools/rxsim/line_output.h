@@ -18,7 +18,7 @@ namespace zorvan::rxsim {
 // The receiver's line output played into a PulseAudio sink. A thread of its
 // own renders the sound a few milliseconds at a time and writes it to the
 // server, which holds up to 8 ms of it ahead of playing (PulseAudio; PipeWire
-// holds at least 16 ms and asks for more in bursts). Every frame carries the
+// holds 15-20 ms and asks for more in bursts). Every frame carries the
 // receiver's state of the moment the playout clock gives it, not of the
 // moment it was rendered: a retune is heard at the sink a steady time later,
 // as from a real receiver into a sound card: the most the server's buffer
@@ -39,10 +39,10 @@ class LineOutput {
 
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
-    // Sound the server holds ahead of playing (PulseAudio; PipeWire's holds at
-    // least 16 ms). Every retune now waits all of it, not anything up to it:
-    // 8 ms keeps the simulator's delay on PulseAudio where 10 ms put it before
-    // (7-10 ms, where the station's defaults were taken).
+    // Sound the server holds ahead of playing (PulseAudio; PipeWire's holds
+    // 15-20 ms whatever is asked). Every retune now waits all of it, not
+    // anything up to it: 8 ms keeps the simulator's delay on PulseAudio where
+    // 10 ms put it before (7-10 ms, where the station's defaults were taken).
     static constexpr int kBufferMs = 8;
 
   private:
