@@ -191,6 +191,17 @@ void DelayMeasurement::judge() {
     r.done = true;
 }
 
+void KeepDelayResult(Station& st, const DelayResult& r) {
+    if (!r.ok) return;
+    // Kept by the settings file's write at exit, like every other key.
+    Mp3Settings& kept = st.recorder.mp3Settings;
+    kept.receiverDelayMs = r.delayMs;
+    kept.receiverDelaySpreadMs = r.spreadMs;
+    kept.receiverFallMs = r.fallMs;
+    st.heardLevels.setReceiverDelayMs(r.delayMs, r.spreadMs);
+    st.heardLevels.setReceiverFallMs(r.fallMs);
+}
+
 bool ParseDelayOptions(const QStringList& args, DelayOptions& o, QString& why) {
     const auto valueOf = [&](const char* option) -> QString {
         const qsizetype at = args.indexOf(QLatin1String(option));
@@ -272,13 +283,7 @@ int RunDelayMeasurement(Station& st, const DelayOptions& options) {
     print(QStringLiteral("Receiver Delay Spread=%1").arg(r.spreadMs));
     print(QStringLiteral("Receiver Fall=%1").arg(r.fallMs));
     if (options.store) {
-        // Kept by the settings file's write at exit, like every other key.
-        Mp3Settings& kept = st.recorder.mp3Settings;
-        kept.receiverDelayMs = r.delayMs;
-        kept.receiverDelaySpreadMs = r.spreadMs;
-        kept.receiverFallMs = r.fallMs;
-        st.heardLevels.setReceiverDelayMs(r.delayMs, r.spreadMs);
-        st.heardLevels.setReceiverFallMs(r.fallMs);
+        KeepDelayResult(st, r);
         print(QStringLiteral("Записано в %1").arg(st.recorder.iniPath));
     }
     return 0;

@@ -111,6 +111,10 @@ class DelayMeasurement {
     qint64 writtenMs_ = 0;
 };
 
+// A measurement that succeeded becomes the station's receiver delay, spread
+// and fall, for every decision from now on and in the settings file.
+void KeepDelayResult(Station& station, const DelayResult& result);
+
 // The command line of a measurement: `--measure-delay MHZ` with `--port DEV`,
 // `--mode NAME` (NFM with 15 kHz, WFM with 230 kHz, AM with 6 kHz, …),
 // `--off MHZ` (the quiet frequency; ten filter widths above by default) and

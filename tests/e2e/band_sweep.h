@@ -2,11 +2,14 @@
 
 // The band scan as the end-to-end tests and the placement figures drive it:
 // one range put in through the editor, the sweep's entries read back by pass.
+#include "app/delay_measurement.h"
+#include "app/station_hub.h"
 #include "bandscan/result_table.h"
 #include "bandscan/sweep_engine.h"
 #include "e2e/sim_rig.h"
-#include "app/station_hub.h"
+#include "recorder/level_meter.h"
 
+#include <QTest>
 #include <vector>
 
 namespace zorvan::test {
@@ -36,6 +39,27 @@ inline void planOneRange(RealPartsRig& r, const char* start, const char* end, co
     r.op.scrollTo("VScroll3", -30); // squelch 30: an empty frequency is silent
     r.op.press("Command100");       // antenna on
     r.op.press("Command61");        // "добавить"
+}
+
+// The receiver's delay measured on the steady station at `mhz`, as
+// `zorvan --measure-delay MHZ` does (the same request): what the operator runs
+// first, with --store, on a sound path that is not the one the station's
+// defaults were taken on (PipeWire's is longer than PulseAudio's). Needs the
+// port open; waits for the capture to deliver. The result (`ok`, else `why`).
+inline DelayResult measureDelay(RealPartsRig& r, const char* mhz) {
+    DelayOptions options;
+    DelayResult failed;
+    if (!ParseDelayOptions({QStringLiteral("--measure-delay"), QString::fromLatin1(mhz)}, options, failed.why))
+        return failed;
+    Station& st = r.rig.station();
+    EnsureLevelMonitoring(st);
+    if (!r.waitForCapture()) return failed.why = QStringLiteral("the capture brought nothing"), failed;
+    DelayMeasurement m(st, options.request);
+    // It ends by itself (after three seconds without sound at most): the limit
+    // is a guard against hanging.
+    if (!QTest::qWaitFor([&] { return !m.step(); }, 300000))
+        return failed.why = QStringLiteral("the measurement did not end"), failed;
+    return m.result();
 }
 
 // The cells the sweep filled in table order, split into passes (a pass marker

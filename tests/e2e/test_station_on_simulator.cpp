@@ -49,6 +49,14 @@ protected:
         sim = std::make_unique<RxSim>(band);
         simBand = band;
     }
+    // The receiver's delay on this sound path, measured by a station of its
+    // own on the simulator's steady 145.2 MHz, as `zorvan --measure-delay 145.2
+    // --store` does before the operator starts the station again.
+    DelayResult measuredDelay() {
+        RealPartsRig measuring;
+        openOnSimulator(measuring);
+        return measureDelay(measuring, "145.2");
+    }
     // Opens the port on the simulator and waits until it has taken the start-up sequence.
     void openOnSimulator(RealPartsRig& r) {
         const qsizetype before = sim->log().size();
@@ -409,8 +417,8 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
     ASSERT_TRUE(station.waitForFinished(120000)) << "the measurement did not end";
     const QString out = QString::fromUtf8(station.readAllStandardOutput());
     ASSERT_EQ(station.exitCode(), 0) << out.toStdString() << station.readAllStandardError().toStdString();
-    // The simulator hears its tunes within its 10 ms playback buffer; the
-    // capture adds the server's hand-over, a few ms.
+    // The simulator's sound follows its tunes by what the server's playback
+    // buffer holds ahead (about 10 ms on PulseAudio, 25 ms on PipeWire).
     const QRegularExpressionMatch delay = QRegularExpression("Receiver Delay=(\\d+)\n").match(out);
     const QRegularExpressionMatch spread = QRegularExpression("Receiver Delay Spread=(\\d+)\n").match(out);
     const QRegularExpressionMatch fall = QRegularExpression("Receiver Fall=(\\d+)\n").match(out);
@@ -433,12 +441,18 @@ TEST_F(StationOnSimulator, MeasureDelayFromTheCommandLineKeepsWhatItFound) {
 }
 
 // Each entry lies within one step of a station, and each station's entries,
-// weighted by their levels, centre within one step of its frequency.
+// weighted by their levels, centre within one step of its frequency. The
+// receiver's delay measured on this sound path first, as the operator does.
 TEST_F(StationOnSimulator, BandScanPassStoresEachStationAtItsFrequency) {
     runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    const DelayResult delay = measuredDelay();
+    ASSERT_TRUE(delay.ok) << delay.why.toStdString();
+    SCOPED_TRACE(QStringLiteral("measured delay %1, spread %2, fall %3 ms")
+                     .arg(delay.delayMs).arg(delay.spreadMs).arg(delay.fallMs).toStdString());
     RealPartsRig r;
     openOnSimulator(r);
+    KeepDelayResult(r.rig.station(), delay);
     planOneRange(r, "145.1", "145.7", "10", kNfm15, kNoHold);
     ASSERT_TRUE(sweepPasses(r, 2)) << "the passes did not end; at " << r.rig.station().tuning.tuneMHz << " MHz";
     EXPECT_TRUE(sim->log().contains("antenna on"));
@@ -615,15 +629,18 @@ TEST_F(StationOnSimulator, ResultFileSavedAfterAPassLoadsBackIdentical) {
 
 // Two passes over four stations: the activity file, read back by Python's csv
 // module, has one sweep record per station and pass, each at its station
-// within one step (the one between two steps included). Off while the sweep
-// on the simulator stores its levels about a step and a half below the
-// stations (the station's receiver delay is not the simulator's), as the
-// band-scan pass test above finds too.
+// within one step (the one between two steps included). The receiver's delay
+// measured on this sound path first, as the operator does.
 TEST_F(StationOnSimulator, ActivityFileHoldsEachStationOfASweepAtItsFrequency) {
     runSimulator(kFourStationBand);
     ASSERT_TRUE(sim->why().isEmpty()) << sim->why().toStdString();
+    const DelayResult delay = measuredDelay();
+    ASSERT_TRUE(delay.ok) << delay.why.toStdString();
+    SCOPED_TRACE(QStringLiteral("measured delay %1, spread %2, fall %3 ms")
+                     .arg(delay.delayMs).arg(delay.spreadMs).arg(delay.fallMs).toStdString());
     RealPartsRig r;
     openOnSimulator(r);
+    KeepDelayResult(r.rig.station(), delay);
     Station& st = r.rig.station();
     planOneRange(r, "145.1", "145.7", "10", kNfm15, kNoHold);
     ASSERT_TRUE(sweepPasses(r, 2)) << "the passes did not end; at " << st.tuning.tuneMHz << " MHz";

@@ -12,8 +12,14 @@ constexpr int kChunkFrames = LineOutput::kSampleRate * 2 / 1000;
 constexpr int kBytesPerFrame = LineOutput::kChannels * 2;
 } // namespace
 
+// The simulator has no delay of its own: what it puts out at a moment is
+// heard that moment, the server's buffer later.
 LineOutput::LineOutput(const sim::ReceiverState& state, sim::Band band)
-    : state_(state), band_(std::move(band)), synth_(kSampleRate, kChannels) {}
+    : history_(state), band_(std::move(band)), output_(kSampleRate, kChannels, 0), clock_(kSampleRate) {}
+
+double LineOutput::seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
 
 LineOutput::~LineOutput() {
     stop_ = true;
@@ -47,19 +53,20 @@ bool LineOutput::start(const QString& sinkName, QString& error) {
 
 void LineOutput::update(const sim::ReceiverState& state) {
     std::lock_guard lock(mutex_);
-    state_ = state;
+    history_.record(seconds(), state);
 }
 
 void LineOutput::run() {
     std::vector<std::int16_t> samples(std::size_t(kChunkFrames * kChannels));
     while (!stop_) {
-        sim::ReceiverState now;
+        const double from = clock_.writing(kChunkFrames, seconds());
         {
             std::lock_guard lock(mutex_);
-            now = state_;
+            output_.render(history_, band_, from, samples.data(), kChunkFrames);
+            // A second back is more than the clock ever steps back by.
+            history_.forgetBefore(from - 1);
         }
-        synth_.render(now, band_, samples.data(), kChunkFrames);
-        // Blocks while the server holds its 10 ms: the sound is made just in time.
+        // Blocks while the server holds what it asked for.
         if (pa_simple_write(stream_, samples.data(), samples.size() * 2, nullptr) < 0) break;
     }
 }
