@@ -359,6 +359,10 @@ TEST_F(StationOnSimulator, ChannelScanPausesWhileTheReceiverIsGoneAndGoesOnWhenI
     QTest::qWait(500);
 
     live->kill();
+    // As udev takes a pulled adapter's stable name away. Left behind, it would
+    // lead the station's retries to the dead simulator's pty number, which
+    // another program may be given meanwhile (a test running beside this one).
+    QFile::remove(link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.operation.lineLost; }, 5000)) << "the lost line was not noticed";
     EXPECT_FALSE(st.waveIn.recordingActive()) << "a recording on a dead line";
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
@@ -505,6 +509,10 @@ TEST_F(StationOnSimulator, BandSweepPausesWhileTheReceiverIsGoneAndGoesOnWhenItI
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.tuning.tuneMHz > 145.35; }, 30000));
 
     live->kill();
+    // As udev takes a pulled adapter's stable name away. Left behind, it would
+    // lead the station's retries to the dead simulator's pty number, which
+    // another program may be given meanwhile (a test running beside this one).
+    QFile::remove(link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.operation.lineLost; }, 5000)) << "the lost line was not noticed";
     EXPECT_TRUE(r.rig.window->windowTitle().endsWith(" — нет связи с приёмником"));
     const std::size_t storedBefore = entries(st).size();
