@@ -41,6 +41,10 @@ void addWindowTimers(TimerTable& timers) {
     // news, each of its twenty ticks a second would bring three 1 ms ticks of
     // both. A tick that moves something (a seek's step, a tune) tells its news.
     timers.notNews("Timer2");
+    // The activity's closing tick only files records that ended: nothing the
+    // 1 ms ticks show (a record shown in the activity window comes with its
+    // own repaint).
+    timers.notNews("tmrActivityClose");
 }
 
 StationTimers FindStationTimers(TimerTable& t) {

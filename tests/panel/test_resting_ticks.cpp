@@ -118,16 +118,17 @@ TEST(RestingTicks, TheSeekLoopsTicksAtRestDoNotBringTheMillisecondTicksBack) {
     time->runFor(1000);
     firings.onRun = nullptr;
 
-    // Seek ticks that showed nothing new: nothing drawn, no other timer ticking with them.
+    // Seek ticks that showed nothing new: nothing drawn, no timer ticking with
+    // them but those that only look (the sound's watch, the activity's closing
+    // of records that ended, none here).
+    const QStringList looking = kRestingTicks + QStringList{"Timer2", "tmrSoundWatch", "tmrActivityClose"};
     std::vector<qint64> quietSeekTicks;
     for (const auto& [t, names] : firings.at) {
         if (!names.count(QStringLiteral("Timer2")) || redrawnAt.count(t) ||
             t + kFollowMs > time->monotonicMs())
             continue;
-        const bool alone = std::all_of(names.begin(), names.end(), [](const QString& name) {
-            return name == QLatin1String("Timer2") || name == QLatin1String("tmrSoundWatch") ||
-                   kRestingTicks.contains(name);
-        });
+        const bool alone = std::all_of(names.begin(), names.end(),
+                                       [&](const QString& name) { return looking.contains(name); });
         if (alone) quietSeekTicks.push_back(t);
     }
     ASSERT_GE(quietSeekTicks.size(), 10u) << "most of the seek loop's twenty ticks show nothing new";
