@@ -4,10 +4,10 @@
 //   - the receiver panel (tab 1, "управление приёмником"), port open, monitoring
 //     on, nothing changing;
 //   - a band sweep running on that port (30 ms steps, 25 kHz over 100-3000 MHz).
-// Prints the process's CPU time over wall time in percent of one core, the
-// paint events per second of each widget, how often the window's 1 ms
-// ticks ran, and every timer event per second by its receiver (what wakes the
-// window, the sound stand-in included).
+// Prints the process's CPU time over wall time in percent of one core, how
+// often the window's thread woke, the paint events per second of each widget,
+// how often the window's 1 ms ticks ran, and every timer event per second by
+// its receiver (what wakes the window, the sound stand-in included).
 //
 // The sound card is a stand-in that hands the monitoring stream 5 ms of
 // silence every 5 ms, as the PulseAudio client does with its 5 ms fragments,
@@ -90,6 +90,14 @@ double processCpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Times the window's thread went to sleep of its own accord: each is a wake-up
+// later, whatever woke it (timers that fire together wake it once).
+long windowThreadSleeps() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 // Runs the event loop for `seconds` and prints the CPU share of that time.
 void measure(const char* phase, int seconds, EventCounter& counter) {
     // Settled first: what a click started (a first paint, the port's start-up,
@@ -99,6 +107,7 @@ void measure(const char* phase, int seconds, EventCounter& counter) {
     counter.timerEvents.clear();
     counter.wakers.clear();
     const double cpu0 = processCpuSeconds();
+    const long sleeps0 = windowThreadSleeps();
     QElapsedTimer wall;
     wall.start();
     // A loop of its own: quitting the application would close the window.
@@ -107,7 +116,9 @@ void measure(const char* phase, int seconds, EventCounter& counter) {
     loop.exec();
     const double cpu = processCpuSeconds() - cpu0;
     const double secs = wall.nsecsElapsed() / 1e9;
+    const long sleeps = windowThreadSleeps() - sleeps0;
     std::printf("%-28s %6.2f s CPU in %6.2f s wall = %5.2f %% of one core\n", phase, cpu, secs, 100 * cpu / secs);
+    std::printf("    wake-ups of the window's thread: %.1f per second\n", sleeps / secs);
     counter.report(secs);
     std::fflush(stdout);
 }

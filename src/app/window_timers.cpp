@@ -37,6 +37,14 @@ void addWindowTimers(TimerTable& timers) {
     timers.slowWhenIdle("Timer4", kIdleTickMs);
     // The sound's watch only looks; a stream it gives up is told by a posted call.
     timers.notNews("tmrSoundWatch");
+    // The seek loop's tick at rest only shows again what is shown: were it
+    // news, each of its twenty ticks a second would bring three 1 ms ticks of
+    // both. A tick that moves something (a seek's step, a tune) tells its news.
+    timers.notNews("Timer2");
+    // The activity's closing tick only files records that ended: nothing the
+    // 1 ms ticks show (a record shown in the activity window comes with its
+    // own repaint).
+    timers.notNews("tmrActivityClose");
 }
 
 StationTimers FindStationTimers(TimerTable& t) {

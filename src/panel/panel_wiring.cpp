@@ -75,7 +75,9 @@ void wirePanel(Station& st) {
     wireTuningButtons(st);
     wireLevelsAndAntenna(st);
     PrepareStatusDisplay(st);
-    st.timers.setHandler("Timer2", [&st] { SeekTick(st); });
+    st.timers.setHandler("Timer2", [&st] {
+        if (SeekTick(st)) st.timers.news();
+    });
     st.timers.setHandler("Timer4", [&st] { DrawLevelBar(st); });
 }
 

@@ -1,7 +1,7 @@
 #include "panel/seek_loop.h"
 
-#include "link/seek_state.h"
 #include "link/command_set.h"
+#include "link/seek_state.h"
 #include "link/tuning_state.h"
 #include "panel/frequency_entry.h"
 #include "panel/status_display.h"
@@ -15,6 +15,7 @@
 #include "recorder/level_meter.h"
 #include "recorder/recorder_state.h"
 #include "recorder/recording_control.h"
+#include "recorder/sound_pace.h"
 #include "recorder/wave_in.h"
 #include "station/panel_state.h"
 #include "station/station.h"
@@ -139,8 +140,11 @@ QString AutoRecordingName(const QString& folder, const QString& date, const QStr
                                 QLatin1Char(',') + QString::number(khz) + QStringLiteral(".wav"));
 }
 
-void SeekTick(Station& st) {
+bool SeekTick(Station& st) {
     TuningState& t = st.tuning;
+    const bool busy = SoundWantedPromptly(st);
+    const HeardLevels::Id tunedBefore = st.heardLevels.latest();
+    const bool monitoring = st.recorder.monitoringActive;
 
     UpdateSignalLevel(st);
     // Checked before stepping: a heard step stops the seek and is tuned back to.
@@ -171,6 +175,8 @@ void SeekTick(Station& st) {
     DrawStatusPanel(st);
     ShowTunedFrequency(st);
     if (st.hooks.seekTicked) st.hooks.seekTicked(st);
+    return busy || SoundWantedPromptly(st) || st.heardLevels.latest() != tunedBefore ||
+           st.recorder.monitoringActive != monitoring;
 }
 
 void DrawTuningMark(Station& st) {

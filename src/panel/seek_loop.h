@@ -7,8 +7,11 @@ namespace zorvan {
 struct Station;
 
 // One tick of Timer2: measure, seek, tune, mark, keypad read-outs, automatic
-// recording, redraw.
-void SeekTick(Station& station);
+// recording, redraw. True when it moved something the recorder's and the
+// level bar's ticks go on to show: a seek or anything else that decides by the
+// sound was running, a tune was written, the level monitoring was started. At
+// rest it only shows again what is shown.
+bool SeekTick(Station& station);
 // Ends the running automatic recording: the file gets its header and is closed.
 void StopAutoRecording(Station& station);
 // Red mark of tuneMHz on the strip Picture6 under the spectrum.

@@ -47,9 +47,10 @@ TimerTable::~TimerTable() {
 
 void TimerTable::slowWhenIdle(const QString& name, int idleIntervalMs) {
     Entry& e = entry(name);
-    if (e.time || idleIntervalMs <= e.intervalMs) return;
+    if ((e.time && !e.time->slowsIdleTimers) || idleIntervalMs <= e.intervalMs) return;
+    if (e.idleIntervalMs == 0) slowing_.push_back(&e);
     e.idleIntervalMs = idleIntervalMs;
-    slowTimers_.insert(e.timer.get());
+    if (e.timer) slowTimers_.insert(e.timer.get());
     if (!watch_ && QCoreApplication::instance()) {
         watch_ = std::make_unique<ActivityWatch>(*this);
         QCoreApplication::instance()->installEventFilter(watch_.get());
@@ -58,6 +59,7 @@ void TimerTable::slowWhenIdle(const QString& name, int idleIntervalMs) {
 
 void TimerTable::notNews(const QString& name) {
     Entry& e = entry(name);
+    e.quiet = true;
     if (e.timer) quietTimers_.insert(e.timer.get());
 }
 
@@ -67,19 +69,38 @@ void TimerTable::noteEvent(QObject* target, int eventType) {
     if ((eventType == QEvent::Timer || eventType == QEvent::MetaCall) &&
         target->objectName() == QLatin1String(kNotActivityName))
         return;
-    for (auto& e : timers_)
-        if (e->idleIntervalMs > 0) e->activity();
+    news();
+}
+
+void TimerTable::noteVirtualTick(const Entry& e) {
+    // No event of Qt's tells of a virtual tick: it is news here, as on Qt's loop.
+    if (e.idleIntervalMs == 0 && !e.quiet) news();
+}
+
+void TimerTable::news() {
+    for (Entry* e : slowing_)
+        e->activity();
 }
 
 void TimerTable::Entry::activity() {
     quietTicks = 0;
     // Restarting an active timer makes its next tick one interval from now.
-    if (timer->interval() != intervalMs) timer->setInterval(intervalMs);
+    if (currentInterval() != intervalMs) setCurrentInterval(intervalMs);
+}
+
+int TimerTable::Entry::currentInterval() const {
+    return time ? time->interval(virtualId) : timer->interval();
+}
+
+void TimerTable::Entry::setCurrentInterval(int ms) {
+    if (timer) return timer->setInterval(ms);
+    // As QTimer::setInterval: a running timer starts its new interval now.
+    time->setInterval(virtualId, ms);
+    if (time->isActive(virtualId)) time->start(virtualId);
 }
 
 int TimerTable::currentInterval(const QString& name) const {
-    const Entry& e = entry(name);
-    return e.time ? e.time->interval(e.virtualId) : e.timer->interval();
+    return entry(name).currentInterval();
 }
 
 void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
@@ -88,7 +109,10 @@ void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
     e->intervalMs = intervalMs;
     if (virtual_) {
         e->time = virtual_;
-        e->virtualId = virtual_->addTimer([raw] { raw->run(); });
+        e->virtualId = virtual_->addTimer([this, raw] {
+            noteVirtualTick(*raw);
+            raw->run();
+        });
         virtual_->setInterval(e->virtualId, intervalMs);
     } else {
         e->timer = std::make_unique<QTimer>();
@@ -103,18 +127,12 @@ void TimerTable::add(const QString& name, int intervalMs, bool enabled) {
 }
 
 void TimerTable::Entry::setActive(bool on) {
-    if (time) {
-        if (on && !time->isActive(virtualId)) time->start(virtualId);
-        else if (!on) time->stop(virtualId);
-        return;
-    }
-    if (on && !timer->isActive()) {
-        quietTicks = 0;
-        timer->setInterval(intervalMs); // a timer turned on ticks at once, as a change is news
-        timer->start();
-    } else if (!on) {
-        timer->stop();
-    }
+    if (!on) return time ? time->stop(virtualId) : timer->stop();
+    if (active()) return;
+    quietTicks = 0;
+    // A timer turned on ticks at its own interval at once, as a change is news.
+    if (currentInterval() != intervalMs) setCurrentInterval(intervalMs);
+    time ? time->start(virtualId) : timer->start();
 }
 
 bool TimerTable::Entry::active() const { return time ? time->isActive(virtualId) : timer->isActive(); }
@@ -146,15 +164,14 @@ void TimerTable::setEnabled(const QString& name, bool on) { entry(name).setActiv
 bool TimerTable::isEnabled(const QString& name) const { return entry(name).active(); }
 
 int TimerTable::interval(const QString& name) const {
-    const Entry& e = entry(name);
-    return e.time ? e.time->interval(e.virtualId) : e.intervalMs;
+    return entry(name).intervalMs;
 }
 
 void TimerTable::fire(const QString& name) { entry(name).run(); }
 
 void TimerTable::Entry::run() {
-    if (idleIntervalMs > 0 && ++quietTicks >= kSettleTicks && timer->interval() != idleIntervalMs)
-        timer->setInterval(idleIntervalMs);
+    if (idleIntervalMs > 0 && ++quietTicks >= kSettleTicks && currentInterval() != idleIntervalMs)
+        setCurrentInterval(idleIntervalMs);
     if (!handler) return;
     if (!probed) return handler();
     QElapsedTimer t;

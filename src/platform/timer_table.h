@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zorvan {
 
@@ -55,12 +56,18 @@ public:
     // until the next event. The first event after a quiet spell brings the
     // short interval back at once, so a change is still taken within a tick
     // or two, while a window at rest is not woken a thousand times a second.
-    // Real time only: on virtual time the timer keeps its interval.
+    // On virtual time only if that time slows idle timers
+    // (VirtualTime::slowsIdleTimers); otherwise the timer keeps its interval.
     void slowWhenIdle(const QString& name, int idleIntervalMs);
     // A timer whose ticks are no news to the timers that slow when idle: what it
     // changes that they show comes as an event of its own (a watch that looks
-    // and, once in a long while, acts through a posted call).
+    // and, once in a long while, acts through a posted call), or its handler
+    // tells `news()`.
     void notNews(const QString& name);
+    // Something the timers that slow when idle show changed with no event of
+    // its own (a tick that is no news moved something this time): they take
+    // their short interval again, as after an event.
+    void news();
     // The interval the timer runs at this moment (the idle one while slowed).
     int currentInterval(const QString& name) const;
     void setHandler(const QString& name, std::function<void()> handler);
@@ -98,19 +105,24 @@ private:
         int intervalMs = 0;
         int idleIntervalMs = 0; // 0: never slows
         int quietTicks = 0;     // own ticks since the last other event
+        bool quiet = false;     // its ticks are no news
         void run();
         void activity();
         void setActive(bool on);
         bool active() const;
+        int currentInterval() const;
+        void setCurrentInterval(int ms);
     };
     Entry& entry(const QString& name);
     const Entry& entry(const QString& name) const;
 
     class ActivityWatch;
     void noteEvent(QObject* target, int eventType);
+    void noteVirtualTick(const Entry& e);
 
     QHash<QString, std::shared_ptr<Entry>> timers_;
     std::unique_ptr<ActivityWatch> watch_; // while a timer slows when idle
+    std::vector<Entry*> slowing_;          // those timers, in the order they were told
     QSet<const QObject*> slowTimers_;      // their QTimers
     QSet<const QObject*> quietTimers_;     // QTimers whose ticks are no news
     QStringList order_;

@@ -57,6 +57,12 @@ public:
     // Runs until `done` holds after a handler, or `limitMs` is reached; true when it held.
     bool runUntil(const std::function<bool()>& done, qint64 limitMs);
 
+    // Timers that slow when idle (TimerTable::slowWhenIdle) slow on this time
+    // too, every event of the window and every tick of another timer being
+    // news to them as on Qt's loop: for a test that counts what wakes a
+    // window at rest. Off (the simulation of the whole station, the default)
+    // every timer keeps its interval. Set before the timers are added.
+    bool slowsIdleTimers = false;
     // Called after every handler and event has run (checks of a simulation).
     std::function<void()> afterEach;
     // Delivers what handlers posted to the window; the default sends Qt's posted events.

@@ -251,3 +251,80 @@ TEST(TimerTable, OnVirtualTimeATimerNeverSlows) {
     EXPECT_GE(ticks, 99);
     EXPECT_EQ(t.currentInterval("tmrTimer"), 1);
 }
+
+// On a virtual time that slows idle timers, as on Qt's loop: a slowed timer's
+// ticks in the few milliseconds after each kind of happening.
+TEST(TimerTable, OnAVirtualTimeThatSlowsIdleTimersOnlyNewsWakesASlowedTimer) {
+    struct Case {
+        const char* what;
+        std::function<void(TimerTable&)> happen;
+        bool news;
+    };
+    // Timer3 ticks once, 5 ms after it is switched on; Timer2, whose ticks are
+    // no news, likewise, telling news when `moved`.
+    bool moved = false;
+    const std::vector<Case> cases = {
+        {"nothing", [](TimerTable&) {}, false},
+        {"a tick of another timer", [](TimerTable& t) { t.setEnabled("Timer3", true); }, true},
+        {"a tick that is no news",
+         [&](TimerTable& t) {
+             moved = false;
+             t.setEnabled("Timer2", true);
+         },
+         false},
+        {"a tick that is no news but moved something",
+         [&](TimerTable& t) {
+             moved = true;
+             t.setEnabled("Timer2", true);
+         },
+         true},
+        {"a posted event",
+         [](TimerTable&) {
+             static Bystander b;
+             QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
+             QCoreApplication::sendPostedEvents(&b);
+         },
+         true},
+        {"the slowed timer switched on anew",
+         [](TimerTable& t) {
+             t.setEnabled("Timer4", false);
+             t.setEnabled("Timer4", true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualTime time;
+        time.slowsIdleTimers = true;
+        TimerTable t;
+        t.useVirtualTime(&time);
+        t.add("Timer4", 1, true);
+        t.add("Timer3", 5, false);
+        t.add("Timer2", 5, false);
+        t.slowWhenIdle("Timer4", 100);
+        t.notNews("Timer2");
+        int ticks = 0;
+        t.setHandler("Timer4", [&] { ++ticks; });
+        t.setHandler("Timer3", [&] { t.setEnabled("Timer3", false); });
+        t.setHandler("Timer2", [&] {
+            t.setEnabled("Timer2", false);
+            if (moved) t.news();
+        });
+        time.runFor(10);
+        ASSERT_EQ(t.currentInterval("Timer4"), 100) << "slowed after a few ticks of its own";
+        EXPECT_EQ(t.interval("Timer4"), 1);
+
+        ticks = 0;
+        c.happen(t);
+        time.runFor(10);
+        if (c.news)
+            EXPECT_GT(ticks, 0);
+        else
+            EXPECT_EQ(ticks, 0);
+        // Either way it slows again, and looks at its idle pace meanwhile.
+        EXPECT_EQ(t.currentInterval("Timer4"), 100);
+        ticks = 0;
+        time.runFor(250);
+        EXPECT_EQ(ticks, 2);
+    }
+}
