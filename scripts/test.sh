@@ -15,13 +15,9 @@ status=0
 # The tests on real sound paths once more against PipeWire with its PulseAudio
 # server, as most desktops run it: the capture, the server lost and back, the
 # station on the simulator (a private server of that kind each).
-# Left out there: the recording across a killed and restarted server: on a
-# loaded machine PipeWire's recording there sometimes has a gap of one
-# processing cycle (75-301 samples), an open finding; PulseAudio's run keeps it.
 (
   export ZORVAN_SOUND_SERVER=pipewire
   unset PULSE_SERVER # PulseAudio's, from the run above
-  export GTEST_FILTER='-Faults.SoundServerKilledAndStartedAgainUnderMonitoringAndARecording'
   source scripts/test-audio.sh
   cd build && ctest --output-on-failure --no-tests=error --timeout 600 \
     -R '^test_e2e_(real_capture|faults|station_on_simulator|rxsim_tool)$'
