@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/earliest_over_windows.h"
+
 #include <QtGlobal>
-#include <limits>
 
 namespace zorvan {
 
@@ -32,12 +33,9 @@ class CaptureTimeline {
   private:
     qint64 usOf(qint64 frames) const { return frames * 1000000 / rate_; }
 
-    static constexpr qint64 kNone = std::numeric_limits<qint64>::max();
     int rate_;
-    qint64 position_ = 0;          // frames handed over so far
-    qint64 windowStartUs_ = kNone; // when the current window began
-    qint64 currentZeroUs_ = kNone; // frame 0's time by this window's hand-overs
-    qint64 previousZeroUs_ = kNone;
+    qint64 position_ = 0; // frames handed over so far
+    EarliestOverWindows<qint64> zeroUs_{kWindowUs}; // frame 0's time by the hand-overs
 };
 
 } // namespace zorvan

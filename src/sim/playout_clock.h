@@ -1,6 +1,6 @@
 #pragma once
 
-#include <limits>
+#include "platform/earliest_over_windows.h"
 
 namespace zorvan::sim {
 
@@ -41,12 +41,9 @@ class PlayoutClock {
   private:
     double secondsOf(long long frames) const { return double(frames) / rate_; }
 
-    static constexpr double kNone = std::numeric_limits<double>::infinity();
     int rate_;
-    long long position_ = 0;          // frames written so far, this clock's
-    double windowStart_ = kNone;      // when the current window began
-    double currentZero_ = kNone;      // frame 0's moment by this window's writes
-    double previousZero_ = kNone;
+    long long position_ = 0; // frames written so far, this clock's
+    EarliestOverWindows<double> zero_{kWindowSeconds}; // frame 0's moment by the writes
 };
 
 } // namespace zorvan::sim

@@ -17,6 +17,18 @@
 
 namespace zorvan::test {
 
+// 100 ms of the monitoring stream's sound (44.1 kHz stereo) at one peak.
+inline QByteArray monitoringBlock(int peak) {
+    constexpr int kFrames = 4410;
+    QByteArray bytes(kFrames * 4, '\0');
+    for (int i = 0; i < kFrames; ++i) {
+        const qint16 v = qint16(i % 2 ? -peak : peak);
+        qToLittleEndian(v, bytes.data() + 4 * i);
+        qToLittleEndian(v, bytes.data() + 4 * i + 2);
+    }
+    return bytes;
+}
+
 // Pins the default locale for one test and puts the old one back.
 class LocaleGuard {
 public:
@@ -108,14 +120,7 @@ struct AutoRig : PanelRig {
     // The receiver's sound for the next 100 ms, at a peak that gives this
     // level percentage at gain 1; the seek loop hears it until the next call.
     void level(int percent) {
-        const int peak = peakFor(percent);
-        constexpr int kFrames = 4410;
-        QByteArray bytes(kFrames * 4, '\0');
-        for (int i = 0; i < kFrames; ++i) {
-            const qint16 v = qint16(i % 2 ? -peak : peak);
-            qToLittleEndian(v, bytes.data() + 4 * i);
-            qToLittleEndian(v, bytes.data() + 4 * i + 2);
-        }
+        const QByteArray bytes = monitoringBlock(peakFor(percent));
         clock.advanceMs(100);
         ASSERT_TRUE(audio.feed(2, bytes, clock.monotonicMs() - 100));
     }

@@ -64,18 +64,6 @@ struct Firings {
     std::function<void()> onRun; // after each look
 };
 
-// A 100 ms block of the monitoring sound at one peak, captured until now.
-QByteArray block(int peak) {
-    constexpr int kFrames = 4410;
-    QByteArray bytes(kFrames * 4, '\0');
-    for (int i = 0; i < kFrames; ++i) {
-        const qint16 v = qint16(i % 2 ? -peak : peak);
-        qToLittleEndian(v, bytes.data() + 4 * i);
-        qToLittleEndian(v, bytes.data() + 4 * i + 2);
-    }
-    return bytes;
-}
-
 // The sound card at rest: a block of `peak` every 100 ms, as batched capture
 // hands it over, the first `firstInMs` from now.
 struct BatchedSound {
@@ -83,7 +71,7 @@ struct BatchedSound {
         time.at(time.monotonicMs() + firstInMs, [this] { next(); });
     }
     void next() {
-        if (rig.audio.feed(2, block(peak), time.monotonicMs() - 100))
+        if (rig.audio.feed(2, monitoringBlock(peak), time.monotonicMs() - 100))
             handedOverMs.push_back(time.monotonicMs());
         time.at(time.monotonicMs() + 100, [this] { next(); });
     }
