@@ -47,11 +47,17 @@
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <algorithm>
 #include <utility>
 
 namespace zorvan::soak {
 
 namespace {
+
+// Two ranges of a plan hear a station the same way.
+bool hearAlike(const ScanRange& a, const ScanRange& b) {
+    return a.mode == b.mode && a.filter == b.filter && a.squelch == b.squelch && a.antenna == b.antenna;
+}
 
 constexpr double kMarkerLevel = kPassMarkerLevel;
 // How far back the trace printed with a failure reaches.
@@ -1264,9 +1270,8 @@ bool Run::currentRangeCutsStationBelow(double centreMHz, double restMHz) const {
     if (centreMHz >= r.startMHz || restMHz > r.startMHz + 2 * r.stepMHz + 1e-6) return false;
     for (int i = 1; i <= plan.planCount; ++i) {
         const ScanRange& a = plan.scanPlan[i];
-        const bool carries = i != plan.currentRange && std::abs(a.endMHz - r.startMHz) < 1e-6 &&
-                             a.mode == r.mode && a.filter == r.filter && a.squelch == r.squelch &&
-                             a.antenna == r.antenna && a.holdCode > 0 && r.holdCode > 0;
+        const bool carries = i != plan.currentRange && std::abs(a.endMHz - r.startMHz) < 1e-6 && hearAlike(a, r) &&
+                             a.holdCode > 0 && r.holdCode > 0;
         if (carries) return false;
     }
     return true;
@@ -1303,8 +1308,7 @@ void Run::checkRest(const QString& what, double stepMHz, bool checkDisplay, doub
             // (a range tunes on until a step at or past a step beyond its end)
             const bool atSeam = std::abs(b.startMHz - a.endMHz) < 1e-6 && rx >= a.endMHz - a.stepMHz - 1e-6 &&
                                 rx <= a.endMHz + 2 * a.stepMHz + 1e-6 && centre > a.endMHz;
-            const bool alike = a.mode == b.mode && a.filter == b.filter && a.squelch == b.squelch &&
-                               a.antenna == b.antenna && b.holdCode > 0;
+            const bool alike = hearAlike(a, b) && b.holdCode > 0;
             if (atSeam && !alike) stepped = false;
         }
         // And one below the start of the range the rest is in, when no range
@@ -1464,17 +1468,15 @@ void Run::checkRecord(const ActivityRecord& r) {
     const double centre = b.frequencyHz / 1e6;
     // Whole within a range that hears as the record did: a range of another
     // mode or filter that begins above the centre hears only its skirt.
-    bool whole = false, hearsAsRecorded = false;
+    const auto asRecorded = [&r](const ScanRange& range) {
+        return ModeCodeOfPlan(range.mode) == r.modeCode && FilterCodeOfPlan(range.filter) == r.filterCode;
+    };
+    const ScanRange* ranges = st().plan.scanPlan.data() + 1;
+    const bool anyAsRecorded = std::any_of(ranges, ranges + st().plan.planCount, asRecorded);
+    bool whole = false;
     for (int i = 1; i <= st().plan.planCount; ++i) {
         const ScanRange& range = st().plan.scanPlan[i];
-        hearsAsRecorded = hearsAsRecorded ||
-                          (ModeCodeOfPlan(range.mode) == r.modeCode && FilterCodeOfPlan(range.filter) == r.filterCode);
-    }
-    for (int i = 1; i <= st().plan.planCount; ++i) {
-        const ScanRange& range = st().plan.scanPlan[i];
-        const bool alike =
-            ModeCodeOfPlan(range.mode) == r.modeCode && FilterCodeOfPlan(range.filter) == r.filterCode;
-        if (hearsAsRecorded && !alike) continue;
+        if (anyAsRecorded && !asRecorded(range)) continue;
         const double half = ChannelFilterWidthMHz(int(range.filter) + 1) / 2;
         whole = whole || (centre >= range.startMHz + range.stepMHz + half && centre <= range.endMHz - half);
     }
